@@ -1,0 +1,1 @@
+#include "input/free_form_reader.hpp"

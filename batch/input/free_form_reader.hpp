@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "io_error.hpp"
+
+namespace tjmap {
+
+/// Reads values in free form from a text file, through a bounded buffer.
+///
+/// One read takes its values from the first line not yet consumed. Lines that hold only
+/// blanks are passed over; a line with too few values continues on the next one; the rest
+/// of the line that holds the last value is consumed unread, so any line may carry a
+/// description after its values. Values are separated by blanks (tabs count as blanks)
+/// or by a comma with optional blanks around it; a value also ends at a slash or at the
+/// line end. A line ends at a line feed; a carriage return just before it (or before the
+/// end of the file) belongs to the line end.
+///
+/// Numbers: an integer is an optionally signed run of digits that fits 32 bits; a real is
+/// an integer, a decimal number or either with an exponent written with E or D (any
+/// case), or NaN, Inf or Infinity (any case, optionally signed), converted correctly
+/// rounded to single precision. Texts: a quoted string in apostrophes or double quotes
+/// (a doubled quote inside stands for one), or the run of characters up to the first
+/// blank, comma, slash or line end; trailing blanks are not part of the text.
+///
+/// Forms that are not defined here are read errors: an empty value between two commas,
+/// a repeat count such as 3*0.5, a slash before the last value of a read.
+///
+/// A read error throws io_error "NAME: line N: expected WHAT, found 'TOKEN'". The end of
+/// the file before the last value of a read is not an error of the reader: the read
+/// returns false and the caller, who knows what was being read, throws end_of_file().
+class free_form_reader {
+ public:
+  /// Opens the file at path for reading; throws io_error naming it when that fails.
+  explicit free_form_reader(const std::string& path);
+  ~free_form_reader();
+  free_form_reader(const free_form_reader&) = delete;
+  free_form_reader& operator=(const free_form_reader&) = delete;
+
+  /// Consumes n whole lines unread. Returns false when the file ends first.
+  bool skip_lines(long n);
+
+  /// Reads n reals into values[0..n). False when the file ends before the n-th value.
+  bool read_reals(float* values, int n);
+  /// Reads one real.
+  bool read_real(float& value);
+  /// Reads one optionally signed 32-bit integer.
+  bool read_int(std::int32_t& value);
+  /// Reads one text value.
+  bool read_text(std::string& value);
+
+  /// Number (from 1) of the last line this reader has consumed, wholly or in part.
+  long line_number() const;
+  /// True when the lines passed over just before the end of the file were blank lines.
+  bool ended_in_blank_lines() const;
+  /// The file's name, as given to the constructor.
+  const std::string& path() const;
+
+  /// An io_error for the end of the file met while `expected` was still to be read:
+  /// "NAME: end of file after line N, before EXPECTED".
+  io_error end_of_file(std::string_view expected) const;
+
+ private:
+  struct impl;
+  impl* impl_;
+};
+
+}  // namespace tjmap

@@ -1,0 +1,1 @@
+#include "input/map_reader.hpp"

@@ -1,0 +1,1 @@
+#include "render/page_writer.hpp"

@@ -1,0 +1,92 @@
+// Single-precision orientation mathematics: Euler angles, orientation matrices,
+// vectors, axis-angle pairs, crystal symmetry operators and misorientation search.
+//
+// Conventions shared by every routine:
+//  - Euler angles are Bunge (phi1, Phi, phi2), in radians unless a routine says degrees.
+//  - A gmatrix stores g(i,j) (row i, column j, both from 1) at index (i-1) + 3*(j-1):
+//    column by column.
+//  - The matrix of etog carries sample coordinates into crystal coordinates:
+//    g = Z(phi2) X(Phi) Z(phi1), each factor a passive rotation.
+//  - All arithmetic is single precision, in the order each routine documents, so that
+//    results are the same on every compiler and processor.
+//  - Routines write their results into output arguments and check nothing.
+//
+// C and Fortran programs call the same routines through <orientation/orientation.h>.
+#pragma once
+
+#include <array>
+
+namespace orientation {
+
+/// Three Euler angles phi1, Phi, phi2 (radians, or degrees before dtorad3).
+using euler3 = std::array<float, 3>;
+/// Three vector components x, y, z.
+using vec3 = std::array<float, 3>;
+/// A 3x3 matrix stored column by column: g(i,j) at (i-1) + 3*(j-1).
+using gmatrix = std::array<float, 9>;
+/// Up to 24 symmetry operators, each stored like a gmatrix, one after another.
+using symoptab = std::array<float, 216>;
+
+/// The shared constant pi, 3.1415927 in single precision (bit pattern 0x40490FDB).
+inline constexpr float const1 = 3.1415927f;
+
+// --- Euler angles and orientation matrices -----------------------------------------
+
+/// Arc cosine with its argument clamped to [-1, 1]: above 1 gives 0, below -1 gives pi.
+float acos2(float x);
+/// Degrees to radians, each angle times (pi / 180); d and r may be the same triple.
+void dtorad3(const euler3& d, euler3& r);
+/// Radians to degrees, each angle times (180 / pi); r and d may be the same triple.
+void radtod3(const euler3& r, euler3& d);
+/// Orientation matrix of the Euler angles e.
+void etog(const euler3& e, gmatrix& g);
+/// Euler angles of the orientation matrix g; phi1, phi2 in [0, 2pi], Phi in [0, pi].
+void gtoe(const gmatrix& g, euler3& e);
+/// Matrix product c = a * b; c must be distinct from a and b.
+void mtom(const gmatrix& a, const gmatrix& b, gmatrix& c);
+/// Matrix times vector w = g * v; w must be distinct from v.
+void mtov(const gmatrix& g, const vec3& v, vec3& w);
+/// Transpose b = a^T, bit for bit; b must be distinct from a.
+void trans(const gmatrix& a, gmatrix& b);
+
+// --- Vectors and axis-angle pairs ----------------------------------------------------
+
+/// Length of v, as powf(sum of squares, 0.5f).
+void vlen(const vec3& v, float& len);
+/// u = v / |v|; a zero vector gives (2, 0, 0). u may be the same vector as v.
+void normalize(const vec3& v, vec3& u);
+/// Cross product c = a x b.
+void cross(const vec3& a, const vec3& b, vec3& c);
+/// Angle between a and b, in radians.
+void angtween(const vec3& a, const vec3& b, float& ang);
+/// Unit vector of polar angle theta (from the third axis) and azimuth phi.
+void anglestov(float theta, float phi, vec3& v);
+/// Polar angle and azimuth (theta, phi) of v; turns v into the upper hemisphere in place.
+void vtoangles(vec3& v, std::array<float, 2>& p);
+/// Matrix of the rotation by omega about the axis r (the transpose of gtoaa's form).
+void aatog(const vec3& r, float omega, gmatrix& g);
+/// Axis r and angle omega in [0, pi] of the matrix g.
+void gtoaa(const gmatrix& g, vec3& r, float& omega);
+
+// --- Crystal symmetry operators ------------------------------------------------------
+
+/// Fills table with the operators of class code 1 (422), 2 (622), 3 (432), 4 (32) or
+/// 5 (222) and stores their number in count; slots above count are zero matrices.
+/// Any other code leaves the table all zeros and count unchanged.
+void get_symop(int code, symoptab& table, int& count);
+/// Copies operator n (from 1) of table into s.
+void symop(const symoptab& table, int n, gmatrix& s);
+
+// --- Misorientation search -----------------------------------------------------------
+
+/// Smallest misorientation between e1 and e2 over operators 1..count of table.
+/// angle is always written (3.1415 when nothing was recorded); g and axis only when a
+/// candidate is recorded.
+void disg(const symoptab& table, int count, const euler3& e1, const euler3& e2, gmatrix& g,
+          vec3& axis, float& angle);
+/// As disg, restricted to axes with three strictly positive components and angles
+/// below pi/2 (the starting bound, returned when nothing was recorded).
+void disgfz(const symoptab& table, int count, const euler3& e1, const euler3& e2, gmatrix& g,
+            vec3& axis, float& angle);
+
+}  // namespace orientation

@@ -1,0 +1,1 @@
+#include <orientation/orientation.hpp>
