@@ -1,0 +1,164 @@
+// The whole run as a user starts it: tjmap with no arguments in a folder, its console,
+// its exit status and the files it leaves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "support/scratch_dir.hpp"
+
+namespace tjmap {
+namespace {
+
+using test::scratch_dir;
+
+const std::string banner =
+    " =================================================\n"
+    "  PROGRAM TO DISPLAY TJ LINE SEGMENTS ON EBSD MAPS \n"
+    "  \n"
+    "  see README.md \n"
+    "  version 06/10/2022\n"
+    " =================================================\n";
+
+/// "input.txt" for a square grid of nrows x ncols points in radians, grouped segments.
+std::string input_txt(int nfirst, int nlast, int nrows, int ncols, int grid = 1) {
+  return "scan    angname\n1       segmode\nsegs    segname\n" + std::to_string(nfirst) +
+         "  nfirst\n" + std::to_string(nlast) + "  nlast\n" + std::to_string(grid) +
+         "  grid\n1.0  xstep\n1.0  ystep\n" + std::to_string(nrows) + "  nrows\n" +
+         std::to_string(ncols) + "  ncolsodd\n" + std::to_string(ncols) +
+         "  ncolseven\n10  xoffset\n20  yoffset\n5.0  xscale\n5.0  yscale\n1  angunits\n";
+}
+
+/// A map file of nrows x ncols points; point k has the orientation (0.1 + k / ngrains...).
+std::string map_file(int nrows, int ncols, int distinct) {
+  std::string s = "# a header line\n# another\n";
+  int k = 0;
+  for (int r = 0; r < nrows; ++r)
+    for (int c = 0; c < ncols; ++c, ++k) {
+      const int g = k % distinct;
+      s += std::to_string(0.5 + g * 1e-4) + " 0.7 1.1 " + std::to_string(c) + " " +
+           std::to_string(r) + " 100.0 0.9 1 0 1.2\n";
+    }
+  return s;
+}
+
+std::set<std::string> files_in(const scratch_dir& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    names.insert(e.path().filename().string());
+  return names;
+}
+
+TEST(Run, FailedCheckPrintsItsMessageAndTouchesNoMap) {
+  scratch_dir dir;
+  std::string input = input_txt(1000, 2, 2, 2);
+  input.replace(input.find("1  grid"), 7, "5  grid");  // a second bad value: not reported
+  dir.write("input.txt", input);
+  const auto r = dir.run_tjmap();
+  EXPECT_EQ(banner +
+                "line 3 of input is out of bounds, must be integer between 000 and 999\n"
+                "Program complete\n",
+            r.out);
+  EXPECT_EQ(2, r.status);
+  EXPECT_EQ(std::set<std::string>{"input.txt"}, files_in(dir));
+}
+
+TEST(Run, EmptyRangeProcessesNoMap) {
+  scratch_dir dir;
+  dir.write("input.txt", input_txt(7, 3, 2, 2));
+  const auto r = dir.run_tjmap();
+  EXPECT_EQ(banner + "Program complete\n", r.out);
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(std::set<std::string>{"input.txt"}, files_in(dir));
+}
+
+TEST(Run, MissingInputFileIsAnError) {
+  scratch_dir dir;
+  const auto r = dir.run_tjmap();
+  EXPECT_EQ(banner, r.out);
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("input.txt")) << r.err;
+  EXPECT_TRUE(files_in(dir).empty());
+}
+
+TEST(Run, MissingMapFileIsCreatedEmptyAndStopsTheRun) {
+  scratch_dir dir;
+  dir.write("input.txt", input_txt(5, 6, 2, 2));
+  const auto r = dir.run_tjmap();
+  EXPECT_EQ(banner +
+                "File scan_005.ang has          0 lines.\n"
+                "File segs_005.txt has          0 lines.\n"
+                "finding grains ...\n",
+            r.out);
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("scan_005.ang")) << r.err;
+  EXPECT_EQ((std::set<std::string>{"input.txt", "scan_005.ang", "segs_005.txt"}), files_in(dir));
+  EXPECT_EQ("", dir.read("scan_005.ang"));
+  EXPECT_EQ("", dir.read("segs_005.txt"));
+}
+
+TEST(Run, WritesOnePagePerMap) {
+  scratch_dir dir;
+  dir.write("input.txt", input_txt(0, 1, 2, 3));
+  dir.write("scan_000.ang", map_file(2, 3, 2));
+  dir.write("scan_001.ang", map_file(2, 3, 6) + "trailing lines are never read\n");
+  dir.write("segs_000.txt", "# segments\n1 2 3 4 5 6 0.5 0.5 1.5 1.5\n");
+  // Map 1 has no segment file: it is created empty and the page has no segment.
+  const auto r = dir.run_tjmap();
+  EXPECT_EQ(banner +
+                "File scan_000.ang has          8 lines.\n"
+                "File segs_000.txt has          2 lines.\n"
+                "finding grains ...\n"
+                "File scan_001.ang has          9 lines.\n"
+                "File segs_001.txt has          0 lines.\n"
+                "finding grains ...\n"
+                "Program complete\n",
+            r.out);
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ("", r.err);
+  for (const char* page : {"map_scan_000.ps", "map_scan_001.ps"}) {
+    const std::string ps = dir.read(page);
+    EXPECT_EQ("%!PS\n", ps.substr(0, 5)) << page;
+    EXPECT_EQ("showpage\n", ps.substr(ps.size() - 9)) << page;
+  }
+  EXPECT_TRUE(dir.exists("segs_001.txt"));
+}
+
+TEST(Run, GrainLimitEndsTheRunWithoutAPage) {
+  scratch_dir dir;
+  dir.write("input.txt", input_txt(0, 2, 4, 2500));
+  dir.write("scan_000.ang", map_file(2, 2, 2));
+  dir.write("scan_001.ang", map_file(4, 2500, 10000));
+  const auto r = dir.run_tjmap();
+  const std::string tail =
+      "finding grains ...\n"
+      "there are too many grains (limit is 10000): redimension grain matrix, edit this check,  "
+      "and recompile\n"
+      "Program complete\n";
+  ASSERT_GE(r.out.size(), tail.size());
+  EXPECT_EQ(tail, r.out.substr(r.out.size() - tail.size()));
+  EXPECT_EQ(2, r.status);
+  EXPECT_TRUE(dir.exists("map_scan_000.ps"));
+  EXPECT_FALSE(dir.exists("map_scan_001.ps"));
+  EXPECT_FALSE(dir.exists("scan_002.ang"));
+}
+
+TEST(Run, TooManySegmentLinesEndTheRunWithoutAPage) {
+  scratch_dir dir;
+  dir.write("input.txt", input_txt(0, 0, 1, 1));
+  dir.write("scan_000.ang", map_file(1, 1, 1));
+  std::string segs;
+  for (int s = 0; s < 10001; ++s) segs += "1 2 3 4 5 6 0.5 0.5 1.5 1.5\n";
+  dir.write("segs_000.txt", segs);
+  const auto r = dir.run_tjmap();
+  EXPECT_EQ(2, r.status);
+  const std::string tail = "Program complete\n";
+  EXPECT_EQ(tail, r.out.substr(r.out.size() - tail.size()));
+  EXPECT_NE(std::string::npos, r.out.find("segs_000.txt")) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("10000")) << r.out;
+  EXPECT_FALSE(dir.exists("map_scan_000.ps"));
+}
+
+}  // namespace
+}  // namespace tjmap
