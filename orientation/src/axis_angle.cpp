@@ -1,1 +1,81 @@
+// Conversions between an axis-angle pair and an orientation matrix.
 #include <orientation/orientation.hpp>
+
+#include <math.h>
+
+namespace orientation {
+
+namespace {
+
+constexpr int g11 = 0, g21 = 1, g31 = 2, g12 = 3, g22 = 4, g32 = 5, g13 = 6, g23 = 7, g33 = 8;
+
+// The angle only takes the value pi (x <= -1, where sinf(pi) is about -8.7e-8) or
+// angles whose doubled sine is at least about 6.9e-4 (acosf of the floats next to
+// -1 and 1). Any bound between the two picks out exactly the x <= -1 case.
+constexpr float smallest_divisor = 1.0e-4f;
+
+// Axis of a half turn, read from the diagonal: g(i,i) = 2 r_i^2 - 1 there, so
+// |r_i| = sqrt((g(i,i) + 1) / 2). The largest component is taken positive (r and -r
+// are the same half turn); the others take the sign of g(i,k) + g(k,i) = 4 r_i r_k.
+void half_turn_axis(const gmatrix& g, vec3& r) {
+  const int diag[3] = {g11, g22, g33};
+  float mag[3];
+  for (int i = 0; i < 3; ++i) {
+    const float sq = (g[diag[i]] + 1.0f) / 2.0f;
+    mag[i] = sq > 0.0f ? sqrtf(sq) : 0.0f;  // a diagonal a little below -1 gives 0
+  }
+  int k = 0;
+  if (mag[1] > mag[k]) k = 1;
+  if (mag[2] > mag[k]) k = 2;
+  vec3 axis;
+  for (int i = 0; i < 3; ++i) {
+    const float sum = g[i + 3 * k] + g[k + 3 * i];
+    axis[i] = (i != k && sum < 0.0f) ? -mag[i] : mag[i];
+  }
+  // Rescale to unit length: the diagonal of a rounded or clamped matrix need not sum
+  // to exactly one. A matrix with no such axis (every diagonal at -1 or below) gets
+  // the third axis.
+  const float len = powf(((axis[0] * axis[0]) + (axis[1] * axis[1])) + (axis[2] * axis[2]), 0.5f);
+  if (len == 0.0f) {
+    r = {0.0f, 0.0f, 1.0f};
+    return;
+  }
+  r = {axis[0] / len, axis[1] / len, axis[2] / len};
+}
+
+}  // namespace
+
+void aatog(const vec3& r, float omega, gmatrix& g) {
+  const float r1 = r[0], r2 = r[1], r3 = r[2];
+  const float c = cosf(omega), s = sinf(omega);
+  const float t = 1.0f - c;
+  // The transpose of the form gtoaa reads: the sine terms carry the opposite sign.
+  g[g11] = ((r1 * r1) * t) + c;
+  g[g21] = ((r1 * r2) * t) + (r3 * s);
+  g[g31] = ((r1 * r3) * t) - (r2 * s);
+  g[g12] = ((r1 * r2) * t) - (r3 * s);
+  g[g22] = ((r2 * r2) * t) + c;
+  g[g32] = ((r2 * r3) * t) + (r1 * s);
+  g[g13] = ((r1 * r3) * t) + (r2 * s);
+  g[g23] = ((r2 * r3) * t) - (r1 * s);
+  g[g33] = ((r3 * r3) * t) + c;
+}
+
+void gtoaa(const gmatrix& g, vec3& r, float& omega) {
+  const float x = (((g[g11] + g[g22]) + g[g33]) - 1.0f) * 0.5f;
+  const float w = acos2(x);
+  omega = w;
+  if (w == 0.0f) {
+    // No rotation: every axis is as good as any other.
+    r = {0.0f, 0.0f, 1.0f};
+    return;
+  }
+  const float d = sinf(w) + sinf(w);
+  if (d < smallest_divisor) {
+    half_turn_axis(g, r);
+    return;
+  }
+  r = {(g[g23] - g[g32]) / d, (g[g31] - g[g13]) / d, (g[g12] - g[g21]) / d};
+}
+
+}  // namespace orientation
