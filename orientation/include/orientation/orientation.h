@@ -1,0 +1,87 @@
+/* The orientation library for C and Fortran callers: the same routines as
+ * <orientation/orientation.hpp>, with C linkage, each under its own name.
+ *
+ * Arrays are passed as pointers to float:
+ *   Euler triple phi1, Phi, phi2 (radians unless a routine says degrees): 3 floats;
+ *   vector x, y, z: 3 floats;
+ *   matrix: 9 floats, column by column, g(i,j) at (i-1) + 3*(j-1) counted from 0;
+ *   operator table: 216 floats, 24 matrices of 9 one after another;
+ *   angle pair theta, phi: 2 floats.
+ * Scalar inputs are passed by value, scalar outputs through pointers. All arithmetic
+ * is single precision and matches the C++ routines bit for bit.
+ *
+ * Fortran programs bind to these names with bind(C, name="..."): arrays as real(c_float)
+ * arrays, scalar inputs with the value attribute, scalar outputs as plain dummies.
+ */
+#ifndef ORIENTATION_ORIENTATION_H
+#define ORIENTATION_ORIENTATION_H
+
+/* The shared constant pi of the library, 3.1415927 in single precision. */
+#define ORIENTATION_PI 3.1415927f
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* --- Euler angles and orientation matrices ------------------------------------- */
+
+/* Arc cosine with x clamped to [-1, 1]: above 1 gives 0, below -1 gives pi. */
+float acos2(float x);
+/* Degrees to radians, each angle times (pi / 180); d and r may be the same triple. */
+void dtorad3(const float d[3], float r[3]);
+/* Radians to degrees, each angle times (180 / pi); r and d may be the same triple. */
+void radtod3(const float r[3], float d[3]);
+/* Orientation matrix g (sample to crystal coordinates) of the Euler angles e. */
+void etog(const float e[3], float g[9]);
+/* Euler angles e of the orientation matrix g; phi1, phi2 in [0, 2pi], Phi in [0, pi]. */
+void gtoe(const float g[9], float e[3]);
+/* Matrix product c = a * b. */
+void mtom(const float a[9], const float b[9], float c[9]);
+/* Matrix times vector w = g * v. */
+void mtov(const float g[9], const float v[3], float w[3]);
+/* Transpose b = a^T. */
+void trans(const float a[9], float b[9]);
+
+/* --- Vectors and axis-angle pairs ---------------------------------------------- */
+
+/* Length of v into *len. */
+void vlen(const float v[3], float* len);
+/* u = v / |v|; a zero vector gives (2, 0, 0). u may be the same vector as v. */
+void normalize(const float v[3], float u[3]);
+/* Cross product c = a x b. */
+void cross(const float a[3], const float b[3], float c[3]);
+/* Angle between a and b, in radians, into *ang. */
+void angtween(const float a[3], const float b[3], float* ang);
+/* Unit vector v of polar angle theta (from the third axis) and azimuth phi. */
+void anglestov(float theta, float phi, float v[3]);
+/* Polar angle and azimuth p = (theta, phi) of v; turns v into the upper hemisphere. */
+void vtoangles(float v[3], float p[2]);
+/* Matrix g of the rotation by omega about the axis r (the transpose of gtoaa's form). */
+void aatog(const float r[3], float omega, float g[9]);
+/* Axis r and angle *omega in [0, pi] of the matrix g. */
+void gtoaa(const float g[9], float r[3], float* omega);
+
+/* --- Crystal symmetry operators ------------------------------------------------ */
+
+/* Fills table with the operators of class code 1 (422), 2 (622), 3 (432), 4 (32) or
+ * 5 (222) and their number into *count; any other code zeroes the table, keeps *count. */
+void get_symop(int code, float table[216], int* count);
+/* Copies operator n (from 1) of table into s. */
+void symop(const float table[216], int n, float s[9]);
+
+/* --- Misorientation search ----------------------------------------------------- */
+
+/* Smallest misorientation between e1 and e2 over operators 1..count of table: *angle
+ * always (3.1415 when nothing was recorded), g and axis only when a candidate is. */
+void disg(const float table[216], int count, const float e1[3], const float e2[3],
+          float g[9], float axis[3], float* angle);
+/* As disg, restricted to axes with three strictly positive components and angles
+ * below pi/2 (the starting bound, returned when nothing was recorded). */
+void disgfz(const float table[216], int count, const float e1[3], const float e2[3],
+            float g[9], float axis[3], float* angle);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
