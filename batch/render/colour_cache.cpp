@@ -1,0 +1,30 @@
+#include "render/colour_cache.hpp"
+
+#include <cstring>
+
+#include "render/ipf_colour.hpp"
+
+namespace tjmap {
+
+static_assert(colour_cache::prefix_size <= 64);
+
+colour_cache::colour_cache(const grain_table& grains)
+    : grains_(grains),
+      state_(std::make_unique<std::uint8_t[]>(slots)),  // zeroed: every grain unknown
+      lines_(std::make_unique_for_overwrite<line[]>(slots)) {}
+
+void colour_cache::fill(std::int32_t n) {
+  const orientation::euler3& angles = grains_.angles[std::size_t(n)];
+  // Exact comparisons; phi2 is not looked at.
+  if (angles[1] == 0.0f && angles[0] == 0.0f) {
+    state_[n] = skipped;
+    return;
+  }
+  static constexpr char cap_and_width[] = "1 setlinecap\n1 setlinewidth\n";
+  char* p = lines_[n].text;
+  std::memcpy(p, cap_and_width, sizeof cap_and_width - 1);
+  put_colour_line(p + sizeof cap_and_width - 1, ipf_colour(angles));
+  state_[n] = drawn;
+}
+
+}  // namespace tjmap

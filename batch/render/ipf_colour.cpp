@@ -1,0 +1,68 @@
+#include "render/ipf_colour.hpp"
+
+#include <cmath>
+#include <cstring>
+
+#include "render/fixed_field.hpp"
+
+namespace tjmap {
+
+rgb_weights ipf_colour(const orientation::euler3& angles) {
+  orientation::gmatrix g;
+  orientation::etog(angles, g);
+  const orientation::vec3 normal{0.0f, 0.0f, 1.0f};
+  orientation::vec3 r;
+  orientation::mtov(g, normal, r);
+
+  // Fold into the standard triangle: sort the absolute components ascending with three
+  // compare-exchange steps (2-3, 1-2, 2-3), each exchanging only on strictly greater.
+  float a1 = std::fabs(r[0]), a2 = std::fabs(r[1]), a3 = std::fabs(r[2]);
+  auto order = [](float& lo, float& hi) {
+    if (lo > hi) {
+      const float t = lo;
+      lo = hi;
+      hi = t;
+    }
+  };
+  order(a2, a3);
+  order(a1, a2);
+  order(a2, a3);
+
+  const float k = 180.0f / orientation::const1;
+  const float alpha = k * ::atan2f(a2, a1);
+  const float beta = orientation::acos2(a3) * k;
+  float t = beta / 54.73561f;
+  if (1.0f < t) t = 1.0f;
+  const float u = std::fabs(alpha - 45.0f) / 45.0f;
+
+  const float r_base = 1.0f - t;
+  const float g_base = u * t;
+  const float b_base = (1.0f - u) * t;
+  float red = r_base * r_base;
+  float green = g_base * g_base;
+  float blue = b_base * b_base;
+
+  float m = red;
+  if (green > m) m = green;
+  if (blue > m) m = blue;
+  red = red / m;
+  green = green / m;
+  blue = blue / m;
+  return {red, green, blue};
+}
+
+char* put_colour_line(char* out, const rgb_weights& w) {
+  static constexpr char suffix[] = " setrgbcolor\n";
+  if (!(std::isfinite(w.red) && std::isfinite(w.green) && std::isfinite(w.blue))) {
+    static constexpr char black[] = "  0.000  0.000  0.000 setrgbcolor\n";
+    std::memcpy(out, black, colour_line_size);
+    return out + colour_line_size;
+  }
+  char* p = put_fixed(out, w.red, colour_field);
+  p = put_fixed(p, w.green, colour_field);
+  p = put_fixed(p, w.blue, colour_field);
+  std::memcpy(p, suffix, sizeof suffix - 1);
+  return p + sizeof suffix - 1;
+}
+
+}  // namespace tjmap
