@@ -1,0 +1,111 @@
+#include "render/page_writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "io_error.hpp"
+#include "page_fixture.hpp"
+
+namespace tjmap {
+namespace {
+
+using test::page_fixture;
+using test::scratch_dir;
+
+constexpr float deg = 3.1415927f / 180.0f;
+const std::string red_dot_prefix =
+    "1 setlinecap\n1 setlinewidth\n  1.000  0.000  0.000 setrgbcolor\n";
+
+TEST(PageWriter, WritesEveryDrawnPointRowByRowThenTheOverlayAndShowpage) {
+  page_fixture f;
+  f.params.xscale = 2;
+  f.params.xoffset = 50;
+  f.shape(2, 3);
+  f.grain(1, 0.0f, 0.0f, 0.5f);         // phi1 = Phi = 0: not drawn although phi2 is not 0
+  f.grain(2, 0.3f, 0.0f, 0.0f);         // Phi = 0 alone: drawn, pure red
+  f.grain(3, 0.0f, 45 * deg, 0.0f);     // phi1 = 0 alone: drawn
+  f.grain(4, 0.1f, std::nanf(""), 0.2f);  // angles read as NaN: drawn in black
+  f.point(1, 1, 3, 36.728f, 78.9f);     // X = 36.728 * 2 + 50 = 123.456
+  f.point(1, 2, 1, 5.0f, 5.0f);
+  f.point(1, 3, 2, 10.5f, -3.75f);
+  f.point(2, 1, 4, 1.0f, 2.0f);
+  f.point(2, 2, 2, 61703.0f, std::nanf(""));  // too large and not finite: asterisks
+  f.point(2, 3, 1, 5.0f, 5.0f);
+  f.segment(1, 2, 3, 4);
+
+  scratch_dir dir;
+  EXPECT_EQ(f.page(dir),
+            "%!PS\n"
+            "1 setlinecap\n1 setlinewidth\n"
+            "  0.047  1.000  0.000 setrgbcolor\n"
+            "newpath   123.456   78.900 moveto 0 0 rlineto stroke\n" +
+                red_dot_prefix +
+                "newpath    71.000   -3.750 moveto 0 0 rlineto stroke\n"
+                "1 setlinecap\n1 setlinewidth\n"
+                "  0.000  0.000  0.000 setrgbcolor\n"
+                "newpath    52.000    2.000 moveto 0 0 rlineto stroke\n" +
+                red_dot_prefix +
+                "newpath ****************** moveto 0 0 rlineto stroke\n"
+                "   52.00    2.00 newpath moveto\n"
+                "   56.00    4.00 lineto\n"
+                "0 setgray\n0 1 0 setrgbcolor\nstroke\n"
+                "showpage\n");
+}
+
+TEST(PageWriter, APageWithoutDrawnPointsHoldsHeaderOverlayAndShowpage) {
+  scratch_dir dir;
+  page_fixture all_skipped;
+  all_skipped.shape(3, 3);
+  all_skipped.grain(1, 0.0f, 0.0f, 1.0f);
+  page_fixture no_rows;
+  no_rows.params.nrows = -1;
+  no_rows.params.ncolseven = 5;
+  for (page_fixture* f : {&all_skipped, &no_rows}) {
+    f->numbered_segments(1);
+    EXPECT_EQ(f->page(dir),
+              "%!PS\n"
+              "    1.00    1.00 newpath moveto\n"
+              "    1.50    1.00 lineto\n"
+              "0 setgray\n0 1 0 setrgbcolor\nstroke\n"
+              "showpage\n");
+  }
+}
+
+TEST(PageWriter, ReplacesAnOlderLongerPage) {
+  scratch_dir dir;
+  dir.write("map_t.ps", std::string(100000, 'x'));
+  page_fixture f;
+  EXPECT_EQ(f.page(dir), "%!PS\nshowpage\n");
+}
+
+TEST(PageWriter, FailuresNameThePageFile) {
+  page_fixture f;
+  const std::string missing_dir = "/nonexistent-dir/map_t.ps";
+  for (const std::string& path : {missing_dir, std::string("/dev/full")}) {
+    try {
+      f.write(path);
+      ADD_FAILURE() << "no error for " << path;
+    } catch (const io_error& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(PageWriter, LargePagesGoOutWholeThroughTheBuffer) {
+  // More than one buffer's worth of dots: 4 rows x 3000 points of 115 bytes each.
+  page_fixture f;
+  f.shape(4, 3000);
+  f.grain(1, 0.3f, 0.0f, 0.0f);
+  for (int r = 1; r <= 4; ++r)
+    for (int c = 1; c <= 3000; ++c) f.point(r, c, 1, float(c), float(r));
+  scratch_dir dir;
+  const std::string page = f.page(dir);
+  ASSERT_EQ(page.size(), 5 + 4 * 3000 * 115 + 9);
+  EXPECT_EQ(page.substr(5 + (3 * 3000 + 2999) * 115),
+            red_dot_prefix + "newpath  3000.000    4.000 moveto 0 0 rlineto stroke\nshowpage\n");
+}
+
+}  // namespace
+}  // namespace tjmap
