@@ -9,14 +9,19 @@ namespace {
 
 constexpr int g11 = 0, g21 = 1, g31 = 2, g12 = 3, g22 = 4, g32 = 5, g13 = 6, g23 = 7, g33 = 8;
 
-// The angle only takes the value pi (x <= -1, where sinf(pi) is about -8.7e-8) or
-// angles whose doubled sine is at least about 6.9e-4 (acosf of the floats next to
-// -1 and 1). Any bound between the two picks out exactly the x <= -1 case.
-constexpr float smallest_divisor = 1.0e-4f;
+// Near a half turn, below this doubled sine the antisymmetric part no longer gives a
+// usable axis: one unit of rounding in the trace moves the angle there by about 3e-4,
+// so the quotients of the general formula lose their length and direction. Over the
+// last 0.3 degrees before a half turn the diagonal gives the better axis.
+constexpr float smallest_divisor = 1.0e-2f;
 
-// Axis of a half turn, read from the diagonal: g(i,i) = 2 r_i^2 - 1 there, so
-// |r_i| = sqrt((g(i,i) + 1) / 2). The largest component is taken positive (r and -r
-// are the same half turn); the others take the sign of g(i,k) + g(k,i) = 4 r_i r_k.
+// Axis of a (nearly) half turn, read from the diagonal: g(i,i) = 2 r_i^2 - 1 at a half
+// turn, so |r_i| = sqrt((g(i,i) + 1) / 2). Relative signs come from the symmetric sums
+// g(i,k) + g(k,i) = 4 r_i r_k against the largest component k. r and -r describe the
+// same half turn; the sign is chosen to agree with the antisymmetric part v, which
+// still carries the sense of a rotation just short of a half turn (so the axis does
+// not flip where the general formula takes over), and for an exact half turn (v = 0)
+// so that the largest component is positive.
 void half_turn_axis(const gmatrix& g, vec3& r) {
   const int diag[3] = {g11, g22, g33};
   float mag[3];
@@ -32,15 +37,19 @@ void half_turn_axis(const gmatrix& g, vec3& r) {
     const float sum = g[i + 3 * k] + g[k + 3 * i];
     axis[i] = (i != k && sum < 0.0f) ? -mag[i] : mag[i];
   }
-  // Rescale to unit length: the diagonal of a rounded or clamped matrix need not sum
-  // to exactly one. A matrix with no such axis (every diagonal at -1 or below) gets
-  // the third axis.
+  const vec3 v = {g[g23] - g[g32], g[g31] - g[g13], g[g12] - g[g21]};
+  const float along = ((axis[0] * v[0]) + (axis[1] * v[1])) + (axis[2] * v[2]);
+  const float sign = along < 0.0f ? -1.0f : 1.0f;
+  // Rescale to unit length: the diagonal of a rounded matrix, or of one short of a
+  // half turn, does not sum to exactly one. A matrix with no such axis (every
+  // diagonal at -1 or below) gets the third axis.
   const float len = powf(((axis[0] * axis[0]) + (axis[1] * axis[1])) + (axis[2] * axis[2]), 0.5f);
   if (len == 0.0f) {
     r = {0.0f, 0.0f, 1.0f};
     return;
   }
-  r = {axis[0] / len, axis[1] / len, axis[2] / len};
+  const float f = sign / len;
+  r = {axis[0] * f, axis[1] * f, axis[2] * f};
 }
 
 }  // namespace
@@ -71,7 +80,7 @@ void gtoaa(const gmatrix& g, vec3& r, float& omega) {
     return;
   }
   const float d = sinf(w) + sinf(w);
-  if (d < smallest_divisor) {
+  if (w > 1.5707964f && d < smallest_divisor) {  // near a half turn, not near zero
     half_turn_axis(g, r);
     return;
   }

@@ -41,6 +41,8 @@ void radtod3(const euler3& r, euler3& d);
 /// Orientation matrix of the Euler angles e.
 void etog(const euler3& e, gmatrix& g);
 /// Euler angles of the orientation matrix g; phi1, phi2 in [0, 2pi], Phi in [0, pi].
+/// Where Phi = 0 the whole turn about the third axis comes back in phi1 (phi2 = 0);
+/// where Phi = pi it is (phi1, pi, 0), so that etog of the result gives g back.
 void gtoe(const gmatrix& g, euler3& e);
 /// Matrix product c = a * b; c must be distinct from a and b.
 void mtom(const gmatrix& a, const gmatrix& b, gmatrix& c);
@@ -65,7 +67,9 @@ void anglestov(float theta, float phi, vec3& v);
 void vtoangles(vec3& v, std::array<float, 2>& p);
 /// Matrix of the rotation by omega about the axis r (the transpose of gtoaa's form).
 void aatog(const vec3& r, float omega, gmatrix& g);
-/// Axis r and angle omega in [0, pi] of the matrix g.
+/// Axis r and angle omega in [0, pi] of the matrix g. For omega = 0 the axis is
+/// (0, 0, 1); within about 0.3 degrees of a half turn it is read from the diagonal,
+/// a unit vector of either sense.
 void gtoaa(const gmatrix& g, vec3& r, float& omega);
 
 // --- Crystal symmetry operators ------------------------------------------------------
