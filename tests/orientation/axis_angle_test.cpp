@@ -136,7 +136,7 @@ TEST(Gtoaa, HalfTurnsGiveAUnitAxisAlongTheTrueOne) {
 TEST(Gtoaa, AxisKeepsItsSenseAcrossTheHalfTurnRegion) {
   // Approaching a half turn, the sense of the axis read from the diagonal agrees with
   // the general formula's: gtoaa(aatog(r, w)) stays -r all the way.
-  const vec3 a = unit({0.2f, 0.5f, -0.8f});
+  const vec3 a = unit({0.2f, 0.5f, 0.8f});  // -a has no positive component
   for (float w : {3.0f, 3.12f, 3.135f, 3.138f, 3.14f, 3.141f}) {
     gmatrix g;
     aatog(a, w, g);

@@ -39,9 +39,10 @@ TEST(MatrixProducts, SumsStartFromPositiveZero) {
   // Every product here is -0; a sum started at +0 gives +0, one started at the first
   // product would keep -0.
   gmatrix zero{};
-  const gmatrix minus_one = {-1, 0, 0, 0, -1, 0, 0, 0, -1};
+  gmatrix minus_ones;
+  minus_ones.fill(-1.0f);
   gmatrix c;
-  mtom(zero, minus_one, c);
+  mtom(zero, minus_ones, c);
   for (float v : c) EXPECT_FALSE(std::signbit(v));
   vec3 w;
   mtov(zero, {-1.0f, -1.0f, -1.0f}, w);
