@@ -58,9 +58,9 @@ char* put_colour_line(char* out, const rgb_weights& w) {
     std::memcpy(out, black, colour_line_size);
     return out + colour_line_size;
   }
-  char* p = put_fixed(out, w.red, colour_field);
-  p = put_fixed(p, w.green, colour_field);
-  p = put_fixed(p, w.blue, colour_field);
+  char* p = put_fixed<colour_field>(out, w.red);
+  p = put_fixed<colour_field>(p, w.green);
+  p = put_fixed<colour_field>(p, w.blue);
   std::memcpy(p, suffix, sizeof suffix - 1);
   return p + sizeof suffix - 1;
 }

@@ -35,8 +35,8 @@ void draw_dots(page_file& page, const run_params& params, const point_map& map,
       p += colour_cache::prefix_size;
       std::memcpy(p, dot_head, sizeof dot_head - 1);
       p += sizeof dot_head - 1;
-      p = put_fixed(p, x, position_field);
-      p = put_fixed(p, y, position_field);
+      p = put_fixed<position_field>(p, x);
+      p = put_fixed<position_field>(p, y);
       std::memcpy(p, dot_tail, sizeof dot_tail - 1);
       page.commit(p + sizeof dot_tail - 1);
     }
