@@ -1,1 +1,301 @@
 #include "input/free_form_reader.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "input/number_text.hpp"
+
+namespace tjmap {
+namespace {
+
+constexpr std::size_t buffer_size = std::size_t(1) << 20;
+
+/// What a character means between and around values.
+enum char_kind : unsigned char { other, blank, line_feed, comma, slash };
+
+struct kind_table {
+  char_kind kind[256]{};
+  constexpr kind_table() {
+    kind[unsigned(' ')] = blank;
+    kind[unsigned('\t')] = blank;
+    kind[unsigned('\r')] = blank;  // so a CR before a line feed belongs to the line end
+    kind[unsigned('\n')] = line_feed;
+    kind[unsigned(',')] = comma;
+    kind[unsigned('/')] = slash;
+  }
+};
+constexpr kind_table kinds;
+
+inline char_kind kind_of(char c) { return kinds.kind[static_cast<unsigned char>(c)]; }
+
+/// How a token shows in a message: whole unless it is very long.
+std::string shown(const char* t, std::size_t len) {
+  constexpr std::size_t most = 60;
+  if (len <= most) return std::string(t, len);
+  return std::string(t, most) + "...";
+}
+
+bool is_quote(char c) { return c == '\'' || c == '"'; }
+
+}  // namespace
+
+// The buffer always holds a line feed just past its data (at end), so every scan stops
+// at a line feed; one found at end is the end of the buffered data, not of a line.
+// Between public calls next is at the start of a line.
+struct free_form_reader::impl {
+  std::string path;
+  int fd = -1;
+  std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(buffer_size + 1);
+  char* next = buffer.get();     // first unconsumed character
+  char* end = buffer.get();      // end of the buffered data
+  bool at_eof = false;           // the file has nothing more to give
+  char last_byte = '\n';         // the last byte of the file read so far
+  bool tail_counted = false;     // a last line without a line feed has been counted
+  long lines_done = 0;           // lines wholly consumed
+  bool line_seen = false;        // the current line has shown something besides blanks
+  bool last_line_blank = false;  // the last line consumed held only blanks
+
+  explicit impl(const std::string& name) : path(name) {
+    *end = '\n';
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) fail_errno("cannot open");
+  }
+  ~impl() {
+    if (fd >= 0) ::close(fd);
+  }
+
+  [[noreturn]] void fail_errno(const char* what) const {
+    throw io_error(path + ": " + what + ": " + std::strerror(errno));
+  }
+  [[noreturn]] void fail_line(const std::string& what) const {
+    throw io_error(path + ": line " + std::to_string(lines_done + 1) + ": " + what);
+  }
+  [[noreturn]] void fail_token(const char* expected, const char* t, std::size_t len) const {
+    std::string what = std::string("expected ") + expected + ", found '" + shown(t, len) + "'";
+    if (is_repeat_count(t, len)) what += " (repeat counts are not read)";
+    fail_line(what);
+  }
+
+  /// Moves the unconsumed characters (from next on) to the start of the buffer and reads
+  /// more after them; sets at_eof when nothing more came. A value being scanned starts
+  /// at next, so it stays whole.
+  void refill() {
+    char* const start = buffer.get();
+    const std::size_t kept = std::size_t(end - next);
+    if (kept == buffer_size)
+      fail_line("a value of more than " + std::to_string(buffer_size) + " characters");
+    if (next != start && kept) std::memmove(start, next, kept);
+    next = start;
+    end = start + kept;
+    ssize_t n;
+    do n = ::read(fd, end, buffer_size - kept);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) fail_errno("cannot read");
+    if (n == 0) {
+      at_eof = true;
+    } else {
+      end += n;
+      last_byte = end[-1];
+    }
+    *end = '\n';
+  }
+
+  void end_line() {
+    ++lines_done;
+    last_line_blank = !line_seen;
+    line_seen = false;
+  }
+
+  /// At the end of the file: counts a last line that has no line feed, once. True when
+  /// that line was still to be consumed.
+  bool reach_end_of_file() {
+    if (last_byte == '\n' || tail_counted) return false;
+    tail_counted = true;
+    end_line();
+    return true;
+  }
+
+  /// Consumes the rest of the current line, its line feed included. False when the file
+  /// had no line left.
+  bool skip_line() {
+    for (;;) {
+      char* lf = static_cast<char*>(std::memchr(next, '\n', std::size_t(end - next) + 1));
+      if (lf != end) {
+        next = lf + 1;
+        end_line();
+        last_line_blank = false;  // not looked at
+        return true;
+      }
+      next = end;
+      if (at_eof) {
+        const bool consumed = reach_end_of_file();
+        last_line_blank = false;
+        return consumed;
+      }
+      refill();
+    }
+  }
+
+  /// Moves next to the first character of the next value, passing over blanks, line
+  /// ends and the comma after the previous value. first: no value of this read has been
+  /// taken yet. False at the end of the file. Throws on an empty value or a slash.
+  bool find_value(bool first, const char* expected) {
+    bool after_comma = first;  // a comma now would end an empty value
+    for (char* p = next;;) {
+      switch (kind_of(*p)) {
+        case blank:
+          ++p;
+          continue;
+        case line_feed:
+          if (p != end) {
+            ++p;
+            end_line();
+            continue;
+          }
+          next = p;
+          if (at_eof) {
+            reach_end_of_file();
+            return false;
+          }
+          refill();
+          p = next;
+          continue;
+        case comma:
+          line_seen = true;
+          if (after_comma) {
+            next = p;
+            fail_line(std::string("expected ") + expected + ", found an empty value " +
+                      (first ? "before a comma" : "between commas"));
+          }
+          after_comma = true;
+          ++p;
+          continue;
+        case slash:
+          line_seen = true;
+          next = p;
+          fail_line(std::string("expected ") + expected +
+                    ", found '/' (a slash may only follow the last value of a read)");
+        case other:
+          line_seen = true;
+          next = p;
+          return true;
+      }
+    }
+  }
+
+  /// End of the token that starts at next, with the whole token in the buffer.
+  char* token_end() {
+    for (;;) {
+      char* q = next;
+      while (kind_of(*q) == other) ++q;
+      if (q != end || at_eof) return q;
+      refill();
+    }
+  }
+
+  void read_real(float& value) {
+    float v;
+    const char* q = scan_plain_real(next, v);
+    if (q && kind_of(*q) != other && (q != end || at_eof)) {
+      value = v;
+      next = const_cast<char*>(q);
+      return;
+    }
+    char* e = token_end();
+    const std::size_t len = std::size_t(e - next);
+    if (!parse_real(next, len, value)) fail_token("a number", next, len);
+    next = e;
+  }
+
+  /// The quoted text at next, its quotes removed and a doubled quote read as one.
+  void read_quoted(std::string& value) {
+    // With the rest of the line in the buffer, the scan below stops at its end.
+    while (static_cast<char*>(std::memchr(next, '\n', std::size_t(end - next) + 1)) == end &&
+           !at_eof)
+      refill();
+    const char quote = *next;
+    value.clear();
+    for (const char* p = next + 1;;) {
+      const char* c = p;
+      while (*c != quote && *c != '\n') ++c;
+      if (*c == '\n') fail_line("expected a text, found a quote that is not closed on its line");
+      value.append(p, c);
+      if (c[1] != quote) {
+        next = const_cast<char*>(c) + 1;
+        return;
+      }
+      value += quote;
+      p = c + 2;
+    }
+  }
+
+  void strip_trailing_blanks(std::string& value) {
+    std::size_t n = value.size();
+    while (n > 0 && (value[n - 1] == ' ' || value[n - 1] == '\t')) --n;
+    value.resize(n);
+  }
+};
+
+free_form_reader::free_form_reader(const std::string& path) : impl_(new impl(path)) {}
+free_form_reader::~free_form_reader() { delete impl_; }
+
+bool free_form_reader::skip_lines(long n) {
+  for (long i = 0; i < n; ++i)
+    if (!impl_->skip_line()) return false;
+  return true;
+}
+
+bool free_form_reader::read_reals(float* values, int n) {
+  impl& in = *impl_;
+  for (int i = 0; i < n; ++i) {
+    if (!in.find_value(i == 0, "a number")) return false;
+    in.read_real(values[i]);
+  }
+  in.skip_line();
+  return true;
+}
+
+bool free_form_reader::read_real(float& value) { return read_reals(&value, 1); }
+
+bool free_form_reader::read_int(std::int32_t& value) {
+  impl& in = *impl_;
+  if (!in.find_value(true, "an integer")) return false;
+  char* e = in.token_end();
+  const std::size_t len = std::size_t(e - in.next);
+  if (!parse_int(in.next, len, value)) in.fail_token("an integer", in.next, len);
+  in.next = e;
+  in.skip_line();
+  return true;
+}
+
+bool free_form_reader::read_text(std::string& value) {
+  impl& in = *impl_;
+  if (!in.find_value(true, "a text")) return false;
+  if (is_quote(*in.next)) {
+    in.read_quoted(value);
+    in.strip_trailing_blanks(value);
+  } else {
+    char* e = in.token_end();
+    const std::size_t len = std::size_t(e - in.next);
+    if (is_repeat_count(in.next, len)) in.fail_token("a text", in.next, len);
+    value.assign(in.next, len);
+    in.next = e;
+  }
+  in.skip_line();
+  return true;
+}
+
+long free_form_reader::line_number() const { return impl_->lines_done; }
+bool free_form_reader::ended_in_blank_lines() const { return impl_->last_line_blank; }
+const std::string& free_form_reader::path() const { return impl_->path; }
+
+io_error free_form_reader::end_of_file(std::string_view expected) const {
+  return io_error(impl_->path + ": end of file after line " + std::to_string(impl_->lines_done) +
+                  ", before " + std::string(expected));
+}
+
+}  // namespace tjmap
