@@ -14,16 +14,15 @@ namespace tjmap {
 class page_file {
  public:
   static constexpr std::size_t buffer_size = std::size_t(1) << 20;
-  /// The longest stretch that reserve() may be asked for.
-  static constexpr std::size_t max_reserve = 4096;
 
   explicit page_file(std::string path);
   ~page_file();
   page_file(const page_file&) = delete;
   page_file& operator=(const page_file&) = delete;
 
-  /// Room for at least n (at most max_reserve) characters; write them at the returned
-  /// position, then hand the position after the last one to commit().
+  /// Room for at least n characters (n at most buffer_size; the page's lines are short):
+  /// write them at the returned position, then hand the position after the last one to
+  /// commit().
   char* reserve(std::size_t n) {
     if (std::size_t(limit_ - next_) < n) flush();
     return next_;
