@@ -1,0 +1,94 @@
+#include "input/line_counts.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "io_error.hpp"
+#include "support/scratch_dir.hpp"
+
+namespace tjmap {
+namespace {
+
+using test::scratch_dir;
+
+constexpr std::size_t mib = std::size_t(1) << 20;
+
+/// Lines and header lines of the file as the driver counts them.
+std::pair<int, int> counts(const scratch_dir& dir, const std::string& content) {
+  dir.write("counted.txt", content);
+  const std::string path = dir.file("counted.txt");
+  const int lines = count_lines(open_or_create(path), path);
+  return {lines, count_header_lines(path, lines)};
+}
+
+TEST(LineCounts, LinesAndHeaderLines) {
+  struct count_case {
+    const char* what;
+    std::string content;
+    int lines, headers;
+  };
+  const count_case cases[] = {
+      {"empty", "", 0, 0},
+      {"one line without a line feed", "a", 1, 0},
+      {"three lines, the last without a line feed", "1\n2\n3", 3, 0},
+      {"an empty last line counts", "1\n2\n\n", 3, 0},
+      {"CRLF", "# a\r\n# b\r\n1 2\r\n", 3, 2},
+      {"every line a header line", "# a\n#\n  # c", 3, 3},
+      {"first line holds no '#'", "data\n# late\n", 2, 0},
+      {"header ends at the first data line", "# a\n1 # 2\n3\n# x\n", 4, 2},
+      {"blank line above the header", "\n# a\n# b\n", 3, 0},
+      {"'#' as the 50th character", std::string(49, ' ') + "#\n1\n", 2, 1},
+      {"'#' as the 100th character", std::string(99, 'x') + "#\n1\n", 2, 1},
+      {"'#' as the 101st character", std::string(100, 'x') + "#\n1\n", 2, 0},
+      {"'#' as the 100th character of a CRLF file", std::string(99, 'x') + "#\r\n1\r\n", 2, 1},
+      {"header line longer than the buffer", "#" + std::string(2 * mib, 'x') + "\n# b\n1\n", 3, 2},
+      {"long line with '#' only after the 100th character",
+       std::string(mib + 5, 'x') + "#\n# b\n", 2, 0},
+      {"many lines across buffers", std::string(3 * mib, '\n'), 3 * int(mib), 0},
+  };
+  scratch_dir dir;
+  for (const auto& c : cases) {
+    const auto [lines, headers] = counts(dir, c.content);
+    EXPECT_EQ(c.lines, lines) << c.what;
+    EXPECT_EQ(c.headers, headers) << c.what;
+  }
+}
+
+TEST(LineCounts, HeaderCountStopsAtTheLineCount) {
+  scratch_dir dir;
+  dir.write("h.txt", "# a\n# b\n# c\n");
+  EXPECT_EQ(2, count_header_lines(dir.file("h.txt"), 2));
+  EXPECT_EQ(0, count_header_lines(dir.file("h.txt"), 0));
+}
+
+TEST(LineCounts, MissingFileIsCreatedEmpty) {
+  scratch_dir dir;
+  const std::string path = dir.file("scan_007.ang");
+  const mode_t mask = ::umask(022);
+  const int fd = open_or_create(path);
+  ::umask(mask);
+  EXPECT_EQ(0, count_lines(fd, path));
+  struct stat st {};
+  ASSERT_EQ(0, ::stat(path.c_str(), &st));
+  EXPECT_EQ(0, st.st_size);
+  EXPECT_EQ(0644u, st.st_mode & 0777u);
+  EXPECT_EQ(0, count_header_lines(path, 0));
+}
+
+TEST(LineCounts, DirectoryIsAnErrorNamingIt) {
+  scratch_dir dir;
+  std::filesystem::create_directory(dir.path() / "segs_001.txt");
+  const std::string path = dir.file("segs_001.txt");
+  try {
+    open_or_create(path);
+    FAIL() << "no error";
+  } catch (const io_error& e) {
+    EXPECT_EQ(0u, std::string(e.what()).find(path + ": ")) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace tjmap
