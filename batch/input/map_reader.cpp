@@ -1,1 +1,116 @@
 #include "input/map_reader.hpp"
+
+#include <stdexcept>
+
+#include "console.hpp"
+#include "input/free_form_reader.hpp"
+#include "input/grain_index.hpp"
+
+namespace tjmap {
+namespace {
+
+using orientation::euler3;
+
+/// One data line of a map file: its angles (in radians once converted) and coordinates.
+struct data_point {
+  euler3 angles;
+  float x, y;
+};
+
+/// Reads the map file's data lines one after another. The first data line is read once:
+/// it seeds grain 1 and is then handed out again as the first line of the full pass.
+class point_source {
+ public:
+  point_source(const std::string& angfile, int nangheader, bool degrees)
+      : in_(angfile), degrees_(degrees) {
+    if (!in_.skip_lines(nangheader) || !read(seed_))
+      throw in_.end_of_file("the first data line");
+  }
+
+  const data_point& seed() const { return seed_; }
+
+  /// The next data line of the pass, named (r, c) in an end-of-file error.
+  void next(data_point& p, int r, int c) {
+    if (seed_pending_) {
+      seed_pending_ = false;
+      p = seed_;
+      return;
+    }
+    if (!read(p))
+      throw in_.end_of_file("point (" + std::to_string(r) + ", " + std::to_string(c) + ")");
+  }
+
+ private:
+  bool read(data_point& p) {
+    float v[5];
+    if (!in_.read_reals(v, 5)) return false;
+    p.angles = {v[0], v[1], v[2]};
+    if (degrees_) orientation::dtorad3(p.angles, p.angles);
+    p.x = v[3];
+    p.y = v[4];
+    return true;
+  }
+
+  free_form_reader in_;
+  bool degrees_;
+  data_point seed_;
+  bool seed_pending_ = true;
+};
+
+bool same_angles(const euler3& a, const euler3& b) {
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
+}  // namespace
+
+map_status read_map(const std::string& angfile, int nangheader, const run_params& params,
+                    point_map& map, grain_table& grains) {
+  const int nrows = params.nrows, ncols = params.ncolseven;
+  if (nrows > max_rows || ncols > max_cols)
+    throw std::length_error(angfile + ": the map holds at most 3000 rows of 3000 points");
+  const bool hexagonal = params.grid == 0;
+
+  say("finding grains ...");
+  point_source points(angfile, nangheader, params.angunits == 0);
+  map.set_shape(ncols);
+
+  // Grain 1 is the first data line's orientation.
+  const data_point& seed = points.seed();
+  grains.angles[1] = seed.angles;
+  grains.ngrains = 1;
+  map.at(1, 1) = {1, seed.x, seed.y};
+  grain_index index;
+  index.insert(seed.angles, 1);
+
+  int ngrains = 1;
+  int previous = 1;  // neighbouring points mostly share a grain: tried first
+  data_point p;
+  for (int r = 1; r <= nrows; ++r) {
+    for (int c = 1; c <= ncols; ++c) {
+      points.next(p, r, c);
+      int g = previous;
+      if (!same_angles(p.angles, grains.angles[g])) {
+        g = index.find(p.angles);
+        if (g == 0) {
+          if (ngrains == max_grains) {
+            grains.ngrains = ngrains;
+            say("there are too many grains (limit is 10000): redimension grain matrix, edit "
+                "this check,  and recompile");
+            return map_status::grain_limit;
+          }
+          g = ++ngrains;
+          grains.angles[g] = p.angles;
+          index.insert(p.angles, g);
+        }
+        previous = g;
+      }
+      map.at(r, c) = {g, p.x, p.y};
+    }
+    // The odd rows of a hexagonal grid hold one point more: read and dropped.
+    if (hexagonal && r % 2 == 1) points.next(p, r, ncols + 1);
+  }
+  grains.ngrains = ngrains;
+  return map_status::complete;
+}
+
+}  // namespace tjmap
