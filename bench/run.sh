@@ -55,20 +55,18 @@ mib() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN {print (v <= t) ? "ok" : "MISSED"}'; }
 since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.1f", b - a}'; }
 
-# Before every timed step: remove the files it writes, and write back what earlier steps left
-# dirty, so that neither freeing old blocks (this file system discards them) nor a flush of an
-# earlier page falls into the measurement. tjmap and the floor both write a fresh file.
-settle() {
-  rm -f "$@"
-  sync
-}
+# Every timed step writes a fresh file, and the file is removed right after the step, before
+# it is written back: so no step pays for freeing old blocks (this file system discards them)
+# or for the flush of an earlier step's output. Before each step anything else left dirty is
+# written back.
+settle() { sync; }
 
 # run_tjmap DIR [PREFIX...]: one run of tjmap in DIR (under PREFIX, e.g. taskset); sets
-# wall (seconds), rss (KiB) and cpu (percent of one core).
+# wall (seconds), rss (KiB), cpu (percent of one core) and page_bytes (size of the first page).
 run_tjmap() {
   local dir=$1 start end status=0
   shift
-  settle "$dir"/map_*.ps
+  settle
   start=$EPOCHREALTIME
   (cd "$dir" && "$@" /usr/bin/time -v -o "$dir/time.txt" "$tjmap" >"$dir/stdout.txt" 2>"$dir/stderr.txt") || status=$?
   end=$EPOCHREALTIME
@@ -80,15 +78,16 @@ run_tjmap() {
   wall=$(awk -v a="$start" -v b="$end" 'BEGIN {printf "%.4f", b - a}')
   rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$dir/time.txt")
   cpu=$(awk -F': ' '/Percent of CPU/ {sub("%", "", $2); print $2}' "$dir/time.txt")
+  page_bytes=$(stat -c %s "$dir/map_bench_000.ps")
+  rm -f "$dir"/map_*.ps
 }
 
-# run_floor DIR: the I/O floor of the single map in DIR, with the size of the page that
-# tjmap wrote there; sets floor (seconds).
+# run_floor DIR BYTES: the I/O floor of the single map in DIR and a page of BYTES; sets
+# floor (seconds).
 run_floor() {
-  local dir=$1 page_bytes read_s write_s
-  page_bytes=$(stat -c %s "$dir/map_bench_000.ps")
-  settle "$scratch/floor.out"
-  read -r read_s write_s < <("$io_floor" "$dir/bench_000.ang" "$scratch/floor.out" "$page_bytes")
+  local dir=$1 bytes=$2 read_s write_s
+  settle
+  read -r read_s write_s < <("$io_floor" "$dir/bench_000.ang" "$scratch/floor.out" "$bytes")
   rm -f "$scratch/floor.out"
   floor=$(awk -v r="$read_s" -v w="$write_s" 'BEGIN {printf "%.4f", r + w}')
 }
@@ -116,15 +115,16 @@ echo "generated the full-size cases in $(since "$script_start") s"
 # The cases take turns, so that a slow spell of the machine touches all of them alike. Writing
 # a fresh gigabyte now and then takes three times as long as usual here, so the floor, being
 # cheap, is measured twice per run of tjmap.
-declare -A walls floors rsss cpus
+declare -A walls floors rsss cpus pages
 for ((i = 0; i < runs; i++)); do
   for c in "${cases[@]}"; do
     run_tjmap "$scratch/$c"
     walls[$c]+=" $wall"
     rsss[$c]+=" $rss"
     cpus[$c]+=" $cpu"
+    pages[$c]=$page_bytes
     for _ in 1 2; do
-      run_floor "$scratch/$c"
+      run_floor "$scratch/$c" "$page_bytes"
       floors[$c]+=" $floor"
     done
   done
@@ -143,7 +143,7 @@ for c in "${cases[@]}"; do
   cpu_med[$c]=$(median ${cpus[$c]})
   printf '%-34s %8.1f %8.1f %8.3f %8.3f %7s %9s %6s\n' "${label[$c]}" \
     "$(stat -c %s "$scratch/$c/bench_000.ang" | awk '{print $1 / 1e6}')" \
-    "$(stat -c %s "$scratch/$c/map_bench_000.ps" | awk '{print $1 / 1e6}')" \
+    "$(awk -v b="${pages[$c]}" 'BEGIN {print b / 1e6}')" \
     "${floor_med[$c]}" "${wall_med[$c]}" "$(ratio "${wall_med[$c]}" "${floor_med[$c]}")" \
     "$(mib "${rss_max[$c]}")" "${cpu_med[$c]}"
   if [[ -n ${VERBOSE:-} ]]; then echo "    tjmap:${walls[$c]}"; echo "    floor:${floors[$c]}"; fi
@@ -162,7 +162,6 @@ if awk -v c="${cpu_med[sqr9999]}" 'BEGIN {exit !(c > 120)}'; then
 fi
 
 for c in "${cases[@]}"; do rm -rf "${scratch:?}/$c"; done
-rm -f "$scratch/floor.out"
 
 # --- many small maps against one map of the same number of points ---------------------------
 
