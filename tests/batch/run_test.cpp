@@ -128,7 +128,7 @@ TEST(Run, WritesOnePagePerMap) {
 TEST(Run, GrainLimitEndsTheRunWithoutAPage) {
   scratch_dir dir;
   dir.write("input.txt", input_txt(0, 2, 4, 2500));
-  dir.write("scan_000.ang", map_file(2, 2, 2));
+  dir.write("scan_000.ang", map_file(4, 2500, 2));
   dir.write("scan_001.ang", map_file(4, 2500, 10000));
   const auto r = dir.run_tjmap();
   const std::string tail =
