@@ -9,8 +9,8 @@
 #   3. wall time with 9999 grains over wall time with 10 grains;
 #   4. wall time of 100 maps of 100 x 100 points over one map of 1000 x 1000 points.
 #
-#   bench/run.sh                       3 runs of each full-size case, 5 of each small one
-#   RUNS=5 SMALL_RUNS=7 bench/run.sh
+#   bench/run.sh                       5 runs of each full-size case, 7 of each small one
+#   RUNS=3 SMALL_RUNS=5 bench/run.sh   quicker, with rougher figures
 #   SCRATCH=/big/disk bench/run.sh     where the cases go (needs about 8 GB; removed at the end)
 #   TJMAP=/other/build/tjmap bench/run.sh   measure another build of the tool side by side
 #   VERBOSE=1 bench/run.sh             also print every single time
@@ -20,8 +20,8 @@ export LC_ALL=C
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build/bench}
-runs=${RUNS:-3}
-small_runs=${SMALL_RUNS:-5}
+runs=${RUNS:-5}
+small_runs=${SMALL_RUNS:-7}
 small_grains=${SMALL_GRAINS:-100}
 scratch_parent=${SCRATCH:-${TMPDIR:-/tmp}}
 script_start=$EPOCHREALTIME
