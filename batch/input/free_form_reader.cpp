@@ -211,6 +211,45 @@ struct free_form_reader::impl {
     next = e;
   }
 
+  /// The quick path of a read of n reals: takes plain decimal numbers separated by
+  /// blanks from the current line and, when it holds all n, consumes the line. Returns
+  /// how many values it took; the general path goes on from there.
+  int read_plain_line(float* values, int n) {
+    char* p = next;
+    int i = 0;
+    for (; i < n; ++i) {
+      while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
+      float v;
+      const char* q = scan_plain_real(p, v);
+      if (!q) break;
+      const char c = *q;
+      if (c == ' ' || c == '\t' || c == '\r' || (c == '\n' && q != end)) {
+        values[i] = v;
+        p = const_cast<char*>(q);
+        continue;
+      }
+      if (c == ',' || c == '/') {
+        values[i++] = v;
+        p = const_cast<char*>(q);
+      }
+      break;  // the token goes on (an exponent, say), or so may the buffered data
+    }
+    next = p;
+    if (i == 0) return 0;
+    line_seen = true;
+    if (i < n) return i;
+    char* lf = static_cast<char*>(std::memchr(p, '\n', std::size_t(end - p) + 1));
+    if (lf == end) {
+      skip_line();
+      return n;
+    }
+    next = lf + 1;
+    ++lines_done;
+    line_seen = false;
+    last_line_blank = false;
+    return n;
+  }
+
   /// The quoted text at next, its quotes removed and a doubled quote read as one.
   void read_quoted(std::string& value) {
     // With the rest of the line in the buffer, the scan below stops at its end.
@@ -251,7 +290,9 @@ bool free_form_reader::skip_lines(long n) {
 
 bool free_form_reader::read_reals(float* values, int n) {
   impl& in = *impl_;
-  for (int i = 0; i < n; ++i) {
+  int i = in.read_plain_line(values, n);
+  if (i == n) return true;
+  for (; i < n; ++i) {
     if (!in.find_value(i == 0, "a number")) return false;
     in.read_real(values[i]);
   }

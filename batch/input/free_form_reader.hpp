@@ -15,8 +15,9 @@ namespace tjmap {
 /// of the line that holds the last value is consumed unread, so any line may carry a
 /// description after its values. Values are separated by blanks (tabs count as blanks)
 /// or by a comma with optional blanks around it; a value also ends at a slash or at the
-/// line end. A line ends at a line feed; a carriage return just before it (or before the
-/// end of the file) belongs to the line end.
+/// line end. A line ends at a line feed. Outside quotes a carriage return counts as a
+/// blank, so one just before a line feed (or before the end of the file) belongs to the
+/// line end.
 ///
 /// Numbers: an integer is an optionally signed run of digits that fits 32 bits; a real is
 /// an integer, a decimal number or either with an exponent written with E or D (any

@@ -11,6 +11,10 @@
 
 #include "io_error.hpp"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tjmap {
 namespace {
 
@@ -55,9 +59,24 @@ class chunk_reader {
 
 /// Number of line feeds in the piece.
 long count_line_feeds(std::string_view piece) {
-  // A plain counting loop over bytes: the compiler turns it into wide compares.
+  const char* p = piece.data();
+  std::size_t left = piece.size();
   long n = 0;
-  for (const char c : piece) n += (c == '\n');
+#if defined(__SSE2__)
+  // Sixteen bytes at a time into per-byte counts, summed before any of them can pass 255.
+  const __m128i lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+  while (left >= 16) {
+    const std::size_t rounds = std::min<std::size_t>(left / 16, 255);
+    __m128i counts = zero;
+    for (std::size_t r = 0; r < rounds; ++r, p += 16)
+      counts = _mm_sub_epi8(
+          counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lf));
+    left -= rounds * 16;
+    const __m128i sums = _mm_sad_epu8(counts, zero);
+    n += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+  }
+#endif
+  for (; left > 0; --left) n += (*p++ == '\n');
   return n;
 }
 

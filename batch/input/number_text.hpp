@@ -6,16 +6,42 @@
 
 namespace tjmap {
 
+namespace plain_real_detail {
+
+// Powers of ten exact in float and in double.
+inline constexpr float exact_pow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                         1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+inline constexpr double exact_pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+/// The float nearest m / 10^fraction, or false when this path cannot tell it.
+inline bool quotient(std::uint64_t m, std::ptrdiff_t fraction, bool negative, float& value) {
+  if (m <= (std::uint64_t(1) << 24) && fraction <= 10) {
+    // m and the power of ten are exact floats: one correctly rounded division.
+    const float f = float(m) / exact_pow10f[fraction];
+    value = negative ? -f : f;
+    return true;
+  }
+  if (fraction > 22 || m > (std::uint64_t(1) << 53)) return false;
+  // m and the power of ten are exact doubles, so the quotient is the exact value rounded
+  // once to double. Rounding that to float again gives the float nearest the exact value
+  // unless the double lies exactly halfway between two floats: left to the caller.
+  // (With m below 2^53 and at most 22 decimals the value is far inside the normal range.)
+  const double d = double(m) / exact_pow10[fraction];
+  if ((std::bit_cast<std::uint64_t>(d) & 0x1FFFFFFFu) == 0x10000000u) return false;
+  value = float(negative ? -d : d);
+  return true;
+}
+
+}  // namespace plain_real_detail
+
 /// Reads the plain decimal number at p (optional sign, digits, optional point and
-/// digits; at most 19 digits, no exponent) into value, correctly rounded to single
-/// precision, and returns where it stopped. Returns nullptr when the text there is not
-/// such a number or is one this quick path leaves to parse_real. The caller checks
-/// that the number ends at a delimiter.
+/// digits; no exponent) into value, correctly rounded to single precision, and returns
+/// where it stopped. Returns nullptr when the text there is not such a number or is one
+/// this quick path leaves to parse_real. The caller checks that the number ends at a
+/// delimiter; the text must end in a character that is no digit.
 inline const char* scan_plain_real(const char* p, float& value) {
-  // Powers of ten exact in double.
-  static constexpr double exact_pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const bool negative = *p == '-';
   if (negative || *p == '+') ++p;
   const char* const digits = p;
@@ -24,20 +50,22 @@ inline const char* scan_plain_real(const char* p, float& value) {
   std::ptrdiff_t count = p - digits, fraction = 0;
   if (*p == '.') {
     const char* const after_point = ++p;
-    while (unsigned(*p - '0') < 10) m = m * 10 + unsigned(*p++ - '0');
-    fraction = p - after_point;
-    count += fraction;
+    // Trailing zeros of the fraction are left out of m: "1499.50000" is 14995 / 10,
+    // within the exact range of float.
+    std::uint64_t kept = m;
+    while (unsigned(*p - '0') < 10) {
+      const unsigned d = unsigned(*p++ - '0');
+      m = m * 10 + d;
+      if (d != 0) {
+        kept = m;
+        fraction = p - after_point;
+      }
+    }
+    count += p - after_point;
+    m = kept;
   }
-  if (count == 0 || count > 19 || fraction > 22 || m > (std::uint64_t(1) << 53)) return nullptr;
-  // m and the power of ten are exact doubles, so the quotient is the exact value rounded
-  // once to double. Rounding that to float again gives the float nearest the exact value
-  // unless the double lies exactly halfway between two floats: left to parse_real.
-  // (With m below 2^53 and at most 22 decimals the value is far inside the normal range.)
-  double d = double(m) / exact_pow10[fraction];
-  if ((std::bit_cast<std::uint64_t>(d) & 0x1FFFFFFFu) == 0x10000000u) return nullptr;
-  if (negative) d = -d;
-  value = float(d);
-  return p;
+  if (count == 0 || count > 19) return nullptr;
+  return plain_real_detail::quotient(m, fraction, negative, value) ? p : nullptr;
 }
 
 /// Reads the whole token [t, t + len) as a real: an optionally signed integer or decimal
