@@ -82,6 +82,17 @@ TEST(Run, MissingInputFileIsAnError) {
   EXPECT_TRUE(files_in(dir).empty());
 }
 
+TEST(Run, AConsoleThatCannotBeWrittenIsAFailedRun) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  scratch_dir dir;
+  dir.write("input.txt", input_txt(7, 3, 2, 2));
+  const std::string cmd = "cd '" + dir.path().string() + "' && '" TJMAP_BINARY
+                          "' >/dev/full 2>/dev/null </dev/null";
+  const int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(1, WEXITSTATUS(raw));
+}
+
 TEST(Run, MissingMapFileIsCreatedEmptyAndStopsTheRun) {
   scratch_dir dir;
   dir.write("input.txt", input_txt(5, 6, 2, 2));
