@@ -3,11 +3,13 @@
 
 #include <math.h>
 
+#include "matrix_index.hpp"
+
 namespace orientation {
 
-namespace {
+using namespace detail;
 
-constexpr int g11 = 0, g21 = 1, g31 = 2, g12 = 3, g22 = 4, g32 = 5, g13 = 6, g23 = 7, g33 = 8;
+namespace {
 
 // Near a half turn, below this doubled sine the antisymmetric part no longer gives a
 // usable axis: one unit of rounding in the trace moves the angle there by about 3e-4,

@@ -33,6 +33,22 @@ using gmatrix = orientation::gmatrix;
 using symoptab = orientation::symoptab;
 using angle_pair = std::array<float, 2>;
 
+using search_routine = void (*)(const symoptab&, int, const euler3&, const euler3&, gmatrix&,
+                                vec3&, float&);
+
+/// Runs disg or disgfz on the caller's arrays. g and axis start as the caller's values,
+/// since the search leaves them untouched when it records nothing.
+void search(search_routine routine, const float table[216], int count, const float e1[3],
+            const float e2[3], float g[9], float axis[3], float* angle) {
+  gmatrix best_g = load<9>(g);
+  vec3 best_axis = load<3>(axis);
+  float best_angle = 0.0f;
+  routine(load<216>(table), count, load<3>(e1), load<3>(e2), best_g, best_axis, best_angle);
+  store(best_g, g);
+  store(best_axis, axis);
+  *angle = best_angle;
+}
+
 }  // namespace
 
 extern "C" {
@@ -151,26 +167,12 @@ void symop(const float table[216], int n, float s[9]) {
 
 void disg(const float table[216], int count, const float e1[3], const float e2[3], float g[9],
           float axis[3], float* angle) {
-  gmatrix best_g = load<9>(g);
-  vec3 best_axis = load<3>(axis);
-  float best_angle = 0.0f;
-  orientation::disg(load<216>(table), count, load<3>(e1), load<3>(e2), best_g, best_axis,
-                    best_angle);
-  store(best_g, g);
-  store(best_axis, axis);
-  *angle = best_angle;
+  search(orientation::disg, table, count, e1, e2, g, axis, angle);
 }
 
 void disgfz(const float table[216], int count, const float e1[3], const float e2[3], float g[9],
             float axis[3], float* angle) {
-  gmatrix best_g = load<9>(g);
-  vec3 best_axis = load<3>(axis);
-  float best_angle = 0.0f;
-  orientation::disgfz(load<216>(table), count, load<3>(e1), load<3>(e2), best_g, best_axis,
-                      best_angle);
-  store(best_g, g);
-  store(best_axis, axis);
-  *angle = best_angle;
+  search(orientation::disgfz, table, count, e1, e2, g, axis, angle);
 }
 
 }  // extern "C"

@@ -4,14 +4,11 @@
 
 #include <math.h>
 
+#include "matrix_index.hpp"
+
 namespace orientation {
 
-namespace {
-
-// Storage positions of g(i,j), column by column: (i - 1) + 3 * (j - 1).
-constexpr int g11 = 0, g21 = 1, g31 = 2, g12 = 3, g22 = 4, g32 = 5, g13 = 6, g23 = 7, g33 = 8;
-
-}  // namespace
+using namespace detail;
 
 float acos2(float x) {
   // Strict tests: x = 1 and x = -1 reach acosf, which gives 0 and pi there as well.

@@ -3,11 +3,13 @@
 
 #include <math.h>
 
+#include "matrix_index.hpp"
+
 namespace orientation {
 
-namespace {
+using namespace detail;
 
-constexpr int g11 = 0, g21 = 1, g31 = 2, g12 = 3, g22 = 4, g32 = 5, g13 = 6, g23 = 7, g33 = 8;
+namespace {
 
 struct candidate {
   float omega;
