@@ -17,18 +17,21 @@ namespace {
 // last 0.3 degrees before a half turn the diagonal gives the better axis.
 constexpr float smallest_divisor = 1.0e-2f;
 
-// Axis of a (nearly) half turn, read from the diagonal: g(i,i) = 2 r_i^2 - 1 at a half
-// turn, so |r_i| = sqrt((g(i,i) + 1) / 2). Relative signs come from the symmetric sums
+// Axis of a (nearly) half turn, read from the diagonal: g(i,i) = c + r_i^2 (1 - c) with
+// c the cosine of the angle, so |r_i| = sqrt((g(i,i) - c) / (1 - c)); at a half turn
+// (c = -1) that is sqrt((g(i,i) + 1) / 2). Reading it with the cosine found rather than
+// -1 keeps a component that is 0 at 0 just short of a half turn. Relative signs come from the symmetric sums
 // g(i,k) + g(k,i) = 4 r_i r_k against the largest component k. r and -r describe the
 // same half turn; the sign is chosen to agree with the antisymmetric part v, which
 // still carries the sense of a rotation just short of a half turn (so the axis does
 // not flip where the general formula takes over), and for an exact half turn (v = 0)
 // so that the largest component is positive.
-void half_turn_axis(const gmatrix& g, vec3& r) {
+void half_turn_axis(const gmatrix& g, float cosine, vec3& r) {
+  const float c = cosine < -1.0f ? -1.0f : cosine;  // a rounded trace may pass -1
   const int diag[3] = {g11, g22, g33};
   float mag[3];
   for (int i = 0; i < 3; ++i) {
-    const float sq = (g[diag[i]] + 1.0f) / 2.0f;
+    const float sq = (g[diag[i]] - c) / (1.0f - c);
     mag[i] = sq > 0.0f ? sqrtf(sq) : 0.0f;  // a diagonal a little below -1 gives 0
   }
   int k = 0;
@@ -83,7 +86,7 @@ void gtoaa(const gmatrix& g, vec3& r, float& omega) {
   }
   const float d = sinf(w) + sinf(w);
   if (w > 1.5707964f && d < smallest_divisor) {  // near a half turn, not near zero
-    half_turn_axis(g, r);
+    half_turn_axis(g, x, r);
     return;
   }
   r = {(g[g23] - g[g32]) / d, (g[g31] - g[g13]) / d, (g[g12] - g[g21]) / d};

@@ -133,6 +133,22 @@ TEST(Gtoaa, HalfTurnsGiveAUnitAxisAlongTheTrueOne) {
   }
 }
 
+TEST(Gtoaa, AxisReadFromTheDiagonalIsUnbiasedShortOfAHalfTurn) {
+  // Between the general formula and an exact half turn the diagonal carries
+  // cos w + r_i^2 (1 - cos w): read with the cosine of the angle found, an axis
+  // component that is 0 comes out 0, not about (pi - w) / 2.
+  const vec3 axes[] = {{0, 0, 1}, {1, 0, 0}, unit({0.2f, 0.5f, 0.8f})};
+  for (const vec3& a : axes)
+    for (float w : {3.1375f, 3.139f, 3.141f}) {
+      gmatrix g;
+      aatog(a, w, g);
+      vec3 r;
+      float omega;
+      gtoaa(g, r, omega);
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(-a[i], r[i], 2e-4f) << w << " component " << i;
+    }
+}
+
 TEST(Gtoaa, AxisKeepsItsSenseAcrossTheHalfTurnRegion) {
   // Approaching a half turn, the sense of the axis read from the diagonal agrees with
   // the general formula's: gtoaa(aatog(r, w)) stays -r all the way.
