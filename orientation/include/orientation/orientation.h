@@ -12,6 +12,9 @@
  *
  * Fortran programs bind to these names with bind(C, name="..."): arrays as real(c_float)
  * arrays, scalar inputs with the value attribute, scalar outputs as plain dummies.
+ *
+ * A C++ file may include both headers; it then calls the C++ routines qualified
+ * (orientation::acos2), since ::acos2 and orientation::acos2 take the same argument.
  */
 #ifndef ORIENTATION_ORIENTATION_H
 #define ORIENTATION_ORIENTATION_H
