@@ -1,7 +1,7 @@
 ! A Fortran program calling the orientation library through bind(C) interfaces.
 ! A 3x3 Fortran array has the library's storage order, so g(i,j) is element (i,j).
 program fortran_caller
-  use, intrinsic :: iso_c_binding, only: c_float
+  use, intrinsic :: iso_c_binding, only: c_float, c_int
   implicit none
 
   interface
@@ -16,11 +16,29 @@ program fortran_caller
       real(c_float), intent(in) :: e(3)
       real(c_float), intent(out) :: g(3, 3)
     end subroutine etog
+
+    subroutine get_symop(code, table, count) bind(C, name="get_symop")
+      import :: c_float, c_int
+      integer(c_int), value :: code
+      real(c_float), intent(out) :: table(216)
+      integer(c_int), intent(inout) :: count
+    end subroutine get_symop
+
+    subroutine disg(table, count, e1, e2, g, axis, angle) bind(C, name="disg")
+      import :: c_float, c_int
+      real(c_float), intent(in) :: table(216)
+      integer(c_int), value :: count
+      real(c_float), intent(in) :: e1(3), e2(3)
+      real(c_float), intent(inout) :: g(3, 3), axis(3)
+      real(c_float), intent(out) :: angle
+    end subroutine disg
   end interface
 
   real(c_float), parameter :: pi = 3.1415927_c_float
   real(c_float), parameter :: tol = 1.0e-6_c_float
   real(c_float) :: degrees(3), radians(3), g(3, 3)
+  real(c_float) :: table(216), e1(3), e2(3), axis(3), angle
+  integer(c_int) :: count
 
   degrees = [90.0_c_float, 180.0_c_float, 0.0_c_float]
   call dtorad3(degrees, radians)
@@ -35,6 +53,23 @@ program fortran_caller
   if (abs(g(1, 2) - 1) > tol .or. abs(g(2, 1) - 1) > tol .or. abs(g(3, 3) + 1) > tol &
       .or. abs(g(1, 1)) > tol .or. abs(g(2, 2)) > tol) then
     print *, "FAILED: etog gave", g
+    error stop 1
+  end if
+
+  ! A scalar passed by value: the cubic operators' count reaches disg. Adding 90 degrees
+  ! to phi2 turns the crystal frame about its own third axis, a cubic symmetry operator:
+  ! the two orientations are the same.
+  count = 0
+  call get_symop(3_c_int, table, count)
+  if (count /= 24) then
+    print *, "FAILED: get_symop gave count", count
+    error stop 1
+  end if
+  e1 = [0.3_c_float, 0.4_c_float, 0.5_c_float]
+  e2 = [0.3_c_float, 0.4_c_float, 0.5_c_float + pi / 2]
+  call disg(table, count, e1, e2, g, axis, angle)
+  if (abs(angle) > 1.0e-3_c_float) then
+    print *, "FAILED: disg gave angle", angle
     error stop 1
   end if
 
