@@ -4,6 +4,7 @@
 #include <math.h>
 
 #include <cmath>
+#include <vector>
 
 #include "matrix_access.hpp"
 
@@ -56,17 +57,33 @@ TEST(Gtoaa, ReadsEulerRotationsWithThePositiveAxis) {
 }
 
 TEST(Gtoaa, OfAatogGivesTheNegatedAxis) {
-  const vec3 axes[] = {unit({1, 2, 3}), unit({-0.3f, 0.9f, -0.1f}), {0, 1, 0}};
-  for (const auto& a : axes)
-    for (float w : {0.4f, 1.2f, 2.8f}) {
-      gmatrix g;
-      aatog(a, w, g);
-      vec3 r;
-      float omega;
-      gtoaa(g, r, omega);
-      EXPECT_NEAR(omega, w, 1e-5f);
-      for (int k = 0; k < 3; ++k) EXPECT_NEAR(r[k], -a[k], 1e-5f) << w << " " << k;
-    }
+  struct turns {
+    const char* what;
+    std::vector<vec3> axes;
+    std::vector<float> angles;
+    float angle_tolerance, axis_tolerance;
+  };
+  const turns groups[] = {
+      {"general formula", {unit({1, 2, 3}), unit({-0.3f, 0.9f, -0.1f}), {0, 1, 0}},
+       {0.4f, 1.2f, 2.8f}, 1e-5f, 1e-5f},
+      // Between the general formula and an exact half turn the diagonal carries
+      // cos w + r_i^2 (1 - cos w): read with the cosine of the angle found, an axis
+      // component that is 0 comes out 0, not about (pi - w) / 2.
+      {"axis from the diagonal", {{0, 0, 1}, {1, 0, 0}, unit({0.2f, 0.5f, 0.8f})},
+       {3.1375f, 3.139f, 3.141f}, 1e-3f, 2e-4f},
+  };
+  for (const auto& group : groups)
+    for (const auto& a : group.axes)
+      for (float w : group.angles) {
+        gmatrix g;
+        aatog(a, w, g);
+        vec3 r;
+        float omega;
+        gtoaa(g, r, omega);
+        EXPECT_NEAR(omega, w, group.angle_tolerance) << group.what << " " << w;
+        for (int k = 0; k < 3; ++k)
+          EXPECT_NEAR(r[k], -a[k], group.axis_tolerance) << group.what << " " << w << " " << k;
+      }
 }
 
 TEST(Gtoaa, FollowsTheFormulaInSinglePrecision) {
@@ -131,22 +148,6 @@ TEST(Gtoaa, HalfTurnsGiveAUnitAxisAlongTheTrueOne) {
     EXPECT_NEAR(len, 1.0f, 1e-6f) << c.what;
     EXPECT_NEAR(std::fabs(dot(r, c.axis)), 1.0f, 1e-5f) << c.what;
   }
-}
-
-TEST(Gtoaa, AxisReadFromTheDiagonalIsUnbiasedShortOfAHalfTurn) {
-  // Between the general formula and an exact half turn the diagonal carries
-  // cos w + r_i^2 (1 - cos w): read with the cosine of the angle found, an axis
-  // component that is 0 comes out 0, not about (pi - w) / 2.
-  const vec3 axes[] = {{0, 0, 1}, {1, 0, 0}, unit({0.2f, 0.5f, 0.8f})};
-  for (const vec3& a : axes)
-    for (float w : {3.1375f, 3.139f, 3.141f}) {
-      gmatrix g;
-      aatog(a, w, g);
-      vec3 r;
-      float omega;
-      gtoaa(g, r, omega);
-      for (int i = 0; i < 3; ++i) EXPECT_NEAR(-a[i], r[i], 2e-4f) << w << " component " << i;
-    }
 }
 
 TEST(Gtoaa, AxisKeepsItsSenseAcrossTheHalfTurnRegion) {
