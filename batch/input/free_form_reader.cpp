@@ -238,15 +238,7 @@ struct free_form_reader::impl {
     if (i == 0) return 0;
     line_seen = true;
     if (i < n) return i;
-    char* lf = static_cast<char*>(std::memchr(p, '\n', std::size_t(end - p) + 1));
-    if (lf == end) {
-      skip_line();
-      return n;
-    }
-    next = lf + 1;
-    ++lines_done;
-    line_seen = false;
-    last_line_blank = false;
+    skip_line();
     return n;
   }
 
@@ -332,7 +324,6 @@ bool free_form_reader::read_text(std::string& value) {
 
 long free_form_reader::line_number() const { return impl_->lines_done; }
 bool free_form_reader::ended_in_blank_lines() const { return impl_->last_line_blank; }
-const std::string& free_form_reader::path() const { return impl_->path; }
 
 io_error free_form_reader::end_of_file(std::string_view expected) const {
   return io_error(impl_->path + ": end of file after line " + std::to_string(impl_->lines_done) +

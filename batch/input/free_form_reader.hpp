@@ -56,8 +56,6 @@ class free_form_reader {
   long line_number() const;
   /// True when the lines passed over just before the end of the file were blank lines.
   bool ended_in_blank_lines() const;
-  /// The file's name, as given to the constructor.
-  const std::string& path() const;
 
   /// An io_error for the end of the file met while `expected` was still to be read:
   /// "NAME: end of file after line N, before EXPECTED".

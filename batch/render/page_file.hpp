@@ -40,8 +40,6 @@ class page_file {
   /// Writes out what is buffered and closes the file.
   void close();
 
-  const std::string& path() const { return path_; }
-
  private:
   void flush();
   [[noreturn]] void fail(const char* what, int error) const;
