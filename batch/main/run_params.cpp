@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "input/free_form_reader.hpp"
+#include "input/map_data.hpp"
 
 namespace tjmap {
 namespace {
@@ -54,14 +55,14 @@ std::optional<std::string> check_runparams(const run_params& p) {
     return "line 4 of input is out of bounds, must be integer between 000 and 999";
   if (p.grid != 0 && p.grid != 1)
     return "line 5 of input is not a valid grid: use only 0 = HEX, 1 = SQR";
-  if (p.nrows > 3000)
+  if (p.nrows > max_rows)
     return "Number of rows exceeds size limit of 3000: redimension map, edit this check,  and "
            "recompile";
-  if (p.ncolsodd > 3000)
+  if (p.ncolsodd > max_cols)
     return "Number of columns exceeds size limit of 3000: redimension map, edit this check, and "
            "recompile";
-  // Every row stores ncolseven points; the map holds 3000 per row.
-  if (p.ncolseven > 3000)
+  // Every row stores ncolseven points; the map holds max_cols per row.
+  if (p.ncolseven > max_cols)
     return "line 10 of input is out of bounds, number of columns must not exceed size limit of "
            "3000";
   return std::nullopt;
