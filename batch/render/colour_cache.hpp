@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "input/map_data.hpp"
+#include "render/ipf_colour.hpp"
 
 namespace tjmap {
 
@@ -13,7 +14,7 @@ namespace tjmap {
 class colour_cache {
  public:
   /// "1 setlinecap", "1 setlinewidth" and the colour line, each with its line feed.
-  static constexpr int prefix_size = 13 + 15 + 34;
+  static constexpr int prefix_size = 13 + 15 + colour_line_size;
 
   explicit colour_cache(const grain_table& grains);
 

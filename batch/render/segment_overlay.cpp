@@ -11,7 +11,7 @@ namespace {
 
 /// Writes the two fields of a page position, then tail and a line feed.
 void position_line(page_file& page, float x, float y, std::string_view tail) {
-  char* p = page.reserve(2 * 8 + tail.size() + 1);
+  char* p = page.reserve(2 * segment_field.width + tail.size() + 1);
   p = put_fixed<segment_field>(p, x);
   p = put_fixed<segment_field>(p, y);
   std::memcpy(p, tail.data(), tail.size());
