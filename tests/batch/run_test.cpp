@@ -86,11 +86,7 @@ TEST(Run, AConsoleThatCannotBeWrittenIsAFailedRun) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   scratch_dir dir;
   dir.write("input.txt", input_txt(7, 3, 2, 2));
-  const std::string cmd = "cd '" + dir.path().string() + "' && '" TJMAP_BINARY
-                          "' >/dev/full 2>/dev/null </dev/null";
-  const int raw = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(1, WEXITSTATUS(raw));
+  EXPECT_EQ(1, dir.run_tjmap_into("/dev/full", "/dev/null"));
 }
 
 TEST(Run, MissingMapFileIsCreatedEmptyAndStopsTheRun) {

@@ -50,14 +50,20 @@ class scratch_dir {
   }
   bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
 
-  /// Runs the tjmap binary with no arguments in this directory.
-  run_result run_tjmap() const {
-    const std::string out = file(".stdout"), err = file(".stderr");
+  /// Runs the tjmap binary with no arguments in this directory, its standard output
+  /// and error sent to the files given; returns its exit status (-1 if it did not exit).
+  int run_tjmap_into(const std::string& out, const std::string& err) const {
     const std::string cmd = "cd '" + path_.string() + "' && '" TJMAP_BINARY "' >'" + out +
                             "' 2>'" + err + "' </dev/null";
     const int raw = std::system(cmd.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+
+  /// Runs the tjmap binary with no arguments in this directory.
+  run_result run_tjmap() const {
+    const std::string out = file(".stdout"), err = file(".stderr");
     run_result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.status = run_tjmap_into(out, err);
     r.out = read(".stdout");
     r.err = read(".stderr");
     std::filesystem::remove(out);
