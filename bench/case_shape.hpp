@@ -11,10 +11,10 @@ inline constexpr int coordinate_decimals = 5;
 /// The measurement grid of a generated map. Rows count from 0 here; row 0 is the file's
 /// first row, an odd-numbered row in the tool's terms.
 struct case_shape {
-  int grid = 1;         ///< 1 square, 0 hexagonal
+  int grid = 1;  ///< 1 square, 0 hexagonal
   int nrows = 0;
-  int ncolsodd = 0;     ///< points of rows 0, 2, 4, ...
-  int ncolseven = 0;    ///< points of rows 1, 3, 5, ...; the points the tool keeps of every row
+  int ncolsodd = 0;   ///< points of rows 0, 2, 4, ...
+  int ncolseven = 0;  ///< points of rows 1, 3, 5, ...; the points the tool keeps of every row
   std::int64_t xstep = 0;
   std::int64_t ystep = 0;
 

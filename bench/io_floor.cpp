@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
   long long bytes = 0;
   const std::string_view size_text = argv[3];
   if (std::from_chars(size_text.data(), size_text.data() + size_text.size(), bytes).ec !=
-          std::errc{} || bytes < 0) {
+          std::errc{} ||
+      bytes < 0) {
     std::fprintf(stderr, "io_floor: BYTES must be a non-negative integer\n");
     return 2;
   }

@@ -60,19 +60,28 @@ case_options parse_options(int argc, char** argv) {
     const std::string_view name = argv[i];
     if (i + 1 >= argc) throw std::runtime_error(std::string(name) + ": value missing");
     const std::string_view value = argv[i + 1];
-    if (name == "--out") o.out = value;
-    else if (name == "--size") o.size = parse_number<int>(name, value);
-    else if (name == "--grains") o.grains = parse_number<int>(name, value);
-    else if (name == "--grid") o.grid = parse_number<int>(name, value);
-    else if (name == "--maps") o.maps = parse_number<int>(name, value);
-    else if (name == "--segments") o.segments = parse_number<int>(name, value);
-    else if (name == "--seed") o.seed = parse_number<std::uint64_t>(name, value);
-    else throw std::runtime_error("unknown option " + std::string(name));
+    if (name == "--out")
+      o.out = value;
+    else if (name == "--size")
+      o.size = parse_number<int>(name, value);
+    else if (name == "--grains")
+      o.grains = parse_number<int>(name, value);
+    else if (name == "--grid")
+      o.grid = parse_number<int>(name, value);
+    else if (name == "--maps")
+      o.maps = parse_number<int>(name, value);
+    else if (name == "--segments")
+      o.segments = parse_number<int>(name, value);
+    else if (name == "--seed")
+      o.seed = parse_number<std::uint64_t>(name, value);
+    else
+      throw std::runtime_error("unknown option " + std::string(name));
   }
   if (o.out.empty()) throw std::runtime_error("--out is required");
   if (o.grid != 0 && o.grid != 1) throw std::runtime_error("--grid must be 0 or 1");
   if (o.size < 2 || o.size > 3000) throw std::runtime_error("--size must be between 2 and 3000");
-  if (o.grains < 1 || o.grains > 9999) throw std::runtime_error("--grains must be between 1 and 9999");
+  if (o.grains < 1 || o.grains > 9999)
+    throw std::runtime_error("--grains must be between 1 and 9999");
   if (o.maps < 1 || o.maps > 1000) throw std::runtime_error("--maps must be between 1 and 1000");
   if (o.segments < 0 || o.segments > 10000)
     throw std::runtime_error("--segments must be between 0 and 10000");

@@ -29,7 +29,8 @@ std::vector<angle_triple> draw_orientations(int ngrains, random_stream& rng) {
     const angle_triple a{std::int64_t(rng.below(two_pi_units + 1)),
                          1 + std::int64_t(rng.below(pi_units)),
                          std::int64_t(rng.below(two_pi_units + 1))};
-    const std::uint64_t key = std::uint64_t(a[0]) << 40 | std::uint64_t(a[1]) << 20 | std::uint64_t(a[2]);
+    const std::uint64_t key =
+        std::uint64_t(a[0]) << 40 | std::uint64_t(a[1]) << 20 | std::uint64_t(a[2]);
     if (seen.insert(key).second) angles.push_back(a);
   }
   return angles;
@@ -39,7 +40,8 @@ std::vector<angle_triple> draw_orientations(int ngrains, random_stream& rng) {
 /// lies in its cell and no cell is empty.
 std::vector<plane_point> draw_seeds(const case_shape& shape, int ngrains, random_stream& rng) {
   const std::int64_t nkept = std::int64_t(shape.nrows) * shape.ncolseven;
-  if (ngrains < 1 || ngrains > nkept) throw std::runtime_error("grains must be between 1 and the number of points");
+  if (ngrains < 1 || ngrains > nkept)
+    throw std::runtime_error("grains must be between 1 and the number of points");
   std::vector<bool> taken(std::size_t(nkept), false);
   std::vector<plane_point> seeds;
   while (int(seeds.size()) < ngrains) {
@@ -117,15 +119,15 @@ void write_map_file(const std::string& path, const case_shape& shape, int ngrain
       out.put(' ');
       out.fixed(y, coordinate_decimals, 12);
       out.put(' ');
-      out.fixed(std::int64_t(h % 4000000), 3, 8);          // image quality
+      out.fixed(std::int64_t(h % 4000000), 3, 8);  // image quality
       out.put(' ');
-      out.fixed(std::int64_t((h >> 22) % 1001), 3, 6);     // confidence index
+      out.fixed(std::int64_t((h >> 22) % 1001), 3, 6);  // confidence index
       out.put(' ');
-      out.integer(1, 2);                                   // phase
+      out.integer(1, 2);  // phase
       out.put(' ');
-      out.integer(std::int64_t((h >> 32) % 4096), 6);      // detector signal
+      out.integer(std::int64_t((h >> 32) % 4096), 6);  // detector signal
       out.put(' ');
-      out.fixed(std::int64_t((h >> 44) % 3000), 3, 6);     // fit
+      out.fixed(std::int64_t((h >> 44) % 3000), 3, 6);  // fit
       out.put('\n');
     }
   }

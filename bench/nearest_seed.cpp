@@ -9,8 +9,10 @@ namespace tjbench {
 nearest_seed::nearest_seed(const std::vector<plane_point>& seeds, std::int64_t width,
                            std::int64_t height)
     : seeds_(seeds) {
-  const double area = double(std::max<std::int64_t>(width, 1)) * double(std::max<std::int64_t>(height, 1));
-  cell_ = std::max<std::int64_t>(1, std::int64_t(std::ceil(std::sqrt(area / double(seeds.size())))));
+  const double area =
+      double(std::max<std::int64_t>(width, 1)) * double(std::max<std::int64_t>(height, 1));
+  cell_ =
+      std::max<std::int64_t>(1, std::int64_t(std::ceil(std::sqrt(area / double(seeds.size())))));
   // Coordinates run up to width and height inclusive, hence the extra bucket.
   nbx_ = int(width / cell_) + 1;
   nby_ = int(height / cell_) + 1;
@@ -24,7 +26,8 @@ nearest_seed::nearest_seed(const std::vector<plane_point>& seeds, std::int64_t w
   for (std::size_t b = 0; b < nbuckets; ++b) bucket_start_[b + 1] += bucket_start_[b];
   members_.resize(seeds_.size());
   std::vector<int> fill(bucket_start_.begin(), bucket_start_.end() - 1);
-  for (int i = 0; i < int(seeds_.size()); ++i) members_[std::size_t(fill[bucket_of(seeds_[std::size_t(i)])]++)] = i;
+  for (int i = 0; i < int(seeds_.size()); ++i)
+    members_[std::size_t(fill[bucket_of(seeds_[std::size_t(i)])]++)] = i;
 }
 
 void nearest_seed::scan_bucket(int bx, int by, plane_point p, std::int64_t& best_d2,

@@ -20,8 +20,8 @@ std::uint32_t key_of(float a) {
 bool is_nan_key(std::uint32_t k) { return (k & 0x7fffffffu) > 0x7f800000u; }
 
 std::uint32_t slot_of(const std::uint32_t k[3]) {
-  std::uint64_t h = k[0] * 0x9E3779B97F4A7C15ull + k[1] * 0xC2B2AE3D27D4EB4Full +
-                    k[2] * 0x165667B19E3779F9ull;
+  std::uint64_t h =
+      k[0] * 0x9E3779B97F4A7C15ull + k[1] * 0xC2B2AE3D27D4EB4Full + k[2] * 0x165667B19E3779F9ull;
   h ^= h >> 29;
   h *= 0xBF58476D1CE4E5B9ull;
   return std::uint32_t(h >> (64 - slot_bits));

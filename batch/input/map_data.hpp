@@ -8,10 +8,10 @@
 
 namespace tjmap {
 
-inline constexpr int max_rows = 3000;      ///< rows a map may have
-inline constexpr int max_cols = 3000;      ///< points a row may contribute
-inline constexpr int max_grains = 9999;    ///< distinct orientations a map may have
-inline constexpr int max_segments = 10000; ///< segment lines a segment file may have
+inline constexpr int max_rows = 3000;       ///< rows a map may have
+inline constexpr int max_cols = 3000;       ///< points a row may contribute
+inline constexpr int max_grains = 9999;     ///< distinct orientations a map may have
+inline constexpr int max_segments = 10000;  ///< segment lines a segment file may have
 
 /// One stored map point: its grain number and its map coordinates as read.
 struct map_point {

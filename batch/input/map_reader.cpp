@@ -23,8 +23,7 @@ class point_source {
  public:
   point_source(const std::string& angfile, int nangheader, bool degrees)
       : in_(angfile), degrees_(degrees) {
-    if (!in_.skip_lines(nangheader) || !read(seed_))
-      throw in_.end_of_file("the first data line");
+    if (!in_.skip_lines(nangheader) || !read(seed_)) throw in_.end_of_file("the first data line");
   }
 
   const data_point& seed() const { return seed_; }

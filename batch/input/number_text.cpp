@@ -52,8 +52,8 @@ bool parse_real(const char* t, std::size_t len, float& value) {
     return true;
   }
   if (equals_word(p, rest, "inf") || equals_word(p, rest, "infinity")) {
-    value = negative ? -std::numeric_limits<float>::infinity()
-                     : std::numeric_limits<float>::infinity();
+    value =
+        negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
     return true;
   }
   if (rest == 0 || decimal_length(p, rest) != rest) return false;

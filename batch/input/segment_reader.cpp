@@ -9,8 +9,8 @@ segment_status read_segments(const std::string& segfile, int nseglines, int nseg
                              segment_table& segments) {
   const int nsegments = nseglines - nsegheader;
   if (nsegments > max_segments) {
-    say(segfile + " has " + std::to_string(nsegments) +
-        " segment lines: exceeds size limit of " + std::to_string(max_segments));
+    say(segfile + " has " + std::to_string(nsegments) + " segment lines: exceeds size limit of " +
+        std::to_string(max_segments));
     return segment_status::too_many;
   }
   free_form_reader in(segfile);

@@ -18,8 +18,7 @@ void read_param(free_form_reader& in, T& value, const char* field, int line) {
     found = in.read_real(value);
   else
     found = in.read_int(value);
-  if (!found)
-    throw in.end_of_file("parameter " + std::to_string(line) + " of 16 (" + field + ")");
+  if (!found) throw in.end_of_file("parameter " + std::to_string(line) + " of 16 (" + field + ")");
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ inline char* put_fixed(char* out, float v) {
   constexpr double two52 = 4503599627370496.0;
   // The digits may take every place but the point's and the sign's. The comparisons are
   // false for NaN and infinity too.
-  const double limit = negative ? detail::power_of_ten(F.width - 2) : detail::power_of_ten(F.width - 1);
+  const double limit =
+      negative ? detail::power_of_ten(F.width - 2) : detail::power_of_ten(F.width - 1);
   const double digits = magnitude < two52 ? (magnitude + two52) - two52 : magnitude;
   if (!(digits < limit)) {
     std::memset(out, '*', F.width);

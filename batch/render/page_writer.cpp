@@ -12,9 +12,8 @@ namespace {
 
 constexpr char dot_head[] = "newpath ";
 constexpr char dot_tail[] = " moveto 0 0 rlineto stroke\n";
-constexpr std::size_t dot_size =
-    colour_cache::prefix_size + (sizeof dot_head - 1) + 2 * position_field.width +
-    (sizeof dot_tail - 1);
+constexpr std::size_t dot_size = colour_cache::prefix_size + (sizeof dot_head - 1) +
+                                 2 * position_field.width + (sizeof dot_tail - 1);
 
 /// Writes the dots of every point whose grain is drawn, row by row, each row in column
 /// order: cap, width, colour and dot lines per point.

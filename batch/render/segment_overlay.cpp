@@ -21,8 +21,7 @@ void position_line(page_file& page, float x, float y, std::string_view tail) {
 }
 
 /// Writes the start and end lines of segment line s (0-based).
-void segment_path(page_file& page, const run_params& params, const segment_table& segments,
-                  int s) {
+void segment_path(page_file& page, const run_params& params, const segment_table& segments, int s) {
   const auto& row = segments.rows[std::size_t(s)];
   const float xoffset = float(params.xoffset), yoffset = float(params.yoffset);
   position_line(page, row[6] * params.xscale + xoffset, row[7] * params.yscale + yoffset,
@@ -62,8 +61,8 @@ void draw_legend(page_file& page, const run_params& params) {
 }
 
 void draw_grouped(page_file& page, const run_params& params, const segment_table& segments) {
-  static constexpr std::string_view colour_of_position[6] = {red_line,   green_line, blue_line,
-                                                             red_line,   green_line, blue_line};
+  static constexpr std::string_view colour_of_position[6] = {red_line, green_line, blue_line,
+                                                             red_line, green_line, blue_line};
   page.line("1.0 setlinewidth ");
   const int ngroups = std::min(segments.nsegments, max_segments) / 6;
   for (int s = 0; s < 6 * ngroups; ++s) {

@@ -20,8 +20,8 @@ constexpr float smallest_divisor = 1.0e-2f;
 // Axis of a (nearly) half turn, read from the diagonal: g(i,i) = c + r_i^2 (1 - c) with
 // c the cosine of the angle, so |r_i| = sqrt((g(i,i) - c) / (1 - c)); at a half turn
 // (c = -1) that is sqrt((g(i,i) + 1) / 2). Reading it with the cosine found rather than
-// -1 keeps a component that is 0 at 0 just short of a half turn. Relative signs come from the symmetric sums
-// g(i,k) + g(k,i) = 4 r_i r_k against the largest component k. r and -r describe the
+// -1 keeps a component that is 0 at 0 just short of a half turn. Relative signs come from the
+// symmetric sums g(i,k) + g(k,i) = 4 r_i r_k against the largest component k. r and -r describe the
 // same half turn; the sign is chosen to agree with the antisymmetric part v, which
 // still carries the sense of a rotation just short of a half turn (so the axis does
 // not flip where the general formula takes over), and for an exact half turn (v = 0)

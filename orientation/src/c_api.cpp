@@ -33,8 +33,8 @@ using gmatrix = orientation::gmatrix;
 using symoptab = orientation::symoptab;
 using angle_pair = std::array<float, 2>;
 
-using search_routine = void (*)(const symoptab&, int, const euler3&, const euler3&, gmatrix&,
-                                vec3&, float&);
+using search_routine = void (*)(const symoptab&, int, const euler3&, const euler3&, gmatrix&, vec3&,
+                                float&);
 
 /// Runs disg or disgfz on the caller's arrays. g and axis start as the caller's values,
 /// since the search leaves them untouched when it records nothing.

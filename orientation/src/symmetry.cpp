@@ -97,12 +97,23 @@ void fill(const rows3 (&ops)[N], symoptab& table, int& count) {
 void get_symop(int code, symoptab& table, int& count) {
   table.fill(0.0f);  // every slot, whatever the code: nothing of an earlier fill survives
   switch (code) {
-    case 1: fill(tetragonal, table, count); break;
-    case 2: fill(hexagonal, table, count); break;
-    case 3: fill(cubic, table, count); break;
-    case 4: fill(trigonal, table, count); break;
-    case 5: fill(orthorhombic, table, count); break;
-    default: break;  // unknown class: all zeros, count not written
+    case 1:
+      fill(tetragonal, table, count);
+      break;
+    case 2:
+      fill(hexagonal, table, count);
+      break;
+    case 3:
+      fill(cubic, table, count);
+      break;
+    case 4:
+      fill(trigonal, table, count);
+      break;
+    case 5:
+      fill(orthorhombic, table, count);
+      break;
+    default:
+      break;  // unknown class: all zeros, count not written
   }
 }
 

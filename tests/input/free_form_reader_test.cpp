@@ -55,9 +55,9 @@ TEST(FreeFormReader, RealsAreCorrectlyRounded) {
       {"Inf", inf},
       {"-INFINITY", -inf},
       {"+infinity", inf},
-      {"1e50", inf},          // beyond float's range
-      {"-1e-50", -0.0f},      // below it
-      {"1e-45", 1e-45f},      // the smallest subnormal
+      {"1e50", inf},      // beyond float's range
+      {"-1e-50", -0.0f},  // below it
+      {"1e-45", 1e-45f},  // the smallest subnormal
       // The nearest double is halfway between two floats, the exact value is not.
       {"0.1638987734913826", 0.163898781f},
       {"44.67323875427246", 44.6732368f},
@@ -279,12 +279,8 @@ TEST(FreeFormReader, EndOfFile) {
     bool blank_end;
   };
   const eof_case cases[] = {
-      {"", 0, false},
-      {"1 2 3\n", 1, false},
-      {"1 2 3", 1, false},
-      {"1 2 3\n\n", 2, true},
-      {"1 2 3\n  \r\n\t", 3, true},
-      {"1 2\n3\n", 2, false},
+      {"", 0, false},         {"1 2 3\n", 1, false},        {"1 2 3", 1, false},
+      {"1 2 3\n\n", 2, true}, {"1 2 3\n  \r\n\t", 3, true}, {"1 2\n3\n", 2, false},
   };
   scratch_dir dir;
   for (const auto& c : cases) {
@@ -360,8 +356,8 @@ TEST(FreeFormReader, LinesLongerThanTheBuffer) {
   EXPECT_EQ(2, in.line_number());
 
   for (std::size_t lead = mib - 8; lead <= mib + 1; ++lead) {
-    dir.write("edge.txt", std::string(lead, ' ') + "'it''s' x\n" + std::string(lead, ' ') +
-                              "-1.25 \"a\"\n");
+    dir.write("edge.txt",
+              std::string(lead, ' ') + "'it''s' x\n" + std::string(lead, ' ') + "-1.25 \"a\"\n");
     free_form_reader edge(dir.file("edge.txt"));
     std::string text;
     float x = 0;
@@ -373,7 +369,8 @@ TEST(FreeFormReader, LinesLongerThanTheBuffer) {
 
   dir.write("huge.ang", std::string(2 * mib, '7') + "\n");
   free_form_reader huge(dir.file("huge.ang"));
-  EXPECT_NE(std::string::npos, error_of([&] { huge.read_reals(v, 1); }).find("line 1: a value of more than"));
+  EXPECT_NE(std::string::npos,
+            error_of([&] { huge.read_reals(v, 1); }).find("line 1: a value of more than"));
 }
 
 TEST(FreeFormReader, MissingFileIsAnError) {

@@ -45,8 +45,8 @@ TEST(LineCounts, LinesAndHeaderLines) {
       {"'#' as the 101st character", std::string(100, 'x') + "#\n1\n", 2, 0},
       {"'#' as the 100th character of a CRLF file", std::string(99, 'x') + "#\r\n1\r\n", 2, 1},
       {"header line longer than the buffer", "#" + std::string(2 * mib, 'x') + "\n# b\n1\n", 3, 2},
-      {"long line with '#' only after the 100th character",
-       std::string(mib + 5, 'x') + "#\n# b\n", 2, 0},
+      {"long line with '#' only after the 100th character", std::string(mib + 5, 'x') + "#\n# b\n",
+       2, 0},
       {"many lines across buffers", std::string(3 * mib, '\n'), 3 * int(mib), 0},
   };
   scratch_dir dir;

@@ -90,7 +90,8 @@ TEST(MapReader, ExactEqualityOfAngles) {
       {"0 equals -0 after another grain", {"0 0 0 1 1", "5 5 5 2 1", "-0 -0 -0 3 1"}, {1, 2, 1}},
       {"-0 first", {"-0 1 1 1 1", "5 5 5 2 1", "0 1 1 3 1"}, {1, 2, 1}},
       {"last bit differs", {"1 1 1 1 1", "1 1 1.0000001 2 1", "1 1 1 3 1"}, {1, 2, 1}},
-      {"NaN equals nothing", {"1 1 1 1 1", "NaN 1 1 2 1", "NaN 1 1 3 1", "1 1 1 4 1"},
+      {"NaN equals nothing",
+       {"1 1 1 1 1", "NaN 1 1 2 1", "NaN 1 1 3 1", "1 1 1 4 1"},
        {1, 2, 3, 1}},
       // The first line seeds grain 1, which its own point cannot find again.
       {"NaN in the first line", {"1 nan 1 1 1", "2 2 2 2 1", "1 nan 1 3 1"}, {2, 3, 4}},
@@ -205,7 +206,8 @@ TEST(MapReader, ErrorsNameTheFileAndThePoint) {
   };
   const error_case cases[] = {
       {"empty file", "", 0, name + ": end of file after line 0, before the first data line"},
-      {"header only", "# a\n# b\n", 2, name + ": end of file after line 2, before the first data line"},
+      {"header only", "# a\n# b\n", 2,
+       name + ": end of file after line 2, before the first data line"},
       {"too short", ang_file({"1 1 1 0 0", "1 1 1 1 0", "1 1 1 0 1"}), 2,
        name + ": end of file after line 5, before point (2, 2)"},
       {"short last line", ang_file({"1 1 1 0 0", "1 1 1 1 0", "1 1 1 0 1", "1 1 1"}), 2,
@@ -213,7 +215,8 @@ TEST(MapReader, ErrorsNameTheFileAndThePoint) {
       {"comment among the data", ang_file({"1 1 1 0 0", "# again", "1 1 1 0 1"}), 2,
        name + ": line 4: expected a number, found '#'"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.message, f.error(c.content, shape(2, 2), c.nheader)) << c.what;
+  for (const auto& c : cases)
+    EXPECT_EQ(c.message, f.error(c.content, shape(2, 2), c.nheader)) << c.what;
 }
 
 }  // namespace

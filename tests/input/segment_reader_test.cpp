@@ -44,8 +44,8 @@ std::string segment_line(int s, int count = 10) {
 TEST(SegmentReader, SkipsTheHeaderAndReadsTenNumbersALine) {
   segment_fixture f;
   ASSERT_EQ(segment_status::complete,
-            f.read("# one\n# two\n# three\n" + segment_line(1, 12) + "\n" + segment_line(2) +
-                   "\n" + segment_line(3) + "  # a note\r\n" + segment_line(4) + "\n" +
+            f.read("# one\n# two\n# three\n" + segment_line(1, 12) + "\n" + segment_line(2) + "\n" +
+                   segment_line(3) + "  # a note\r\n" + segment_line(4) + "\n" +
                    segment_line(5)));  // no line feed at the end
   EXPECT_EQ(5, f.segments->nsegments);
   for (int s = 1; s <= 5; ++s)

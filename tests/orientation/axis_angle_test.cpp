@@ -64,13 +64,19 @@ TEST(Gtoaa, OfAatogGivesTheNegatedAxis) {
     float angle_tolerance, axis_tolerance;
   };
   const turns groups[] = {
-      {"general formula", {unit({1, 2, 3}), unit({-0.3f, 0.9f, -0.1f}), {0, 1, 0}},
-       {0.4f, 1.2f, 2.8f}, 1e-5f, 1e-5f},
+      {"general formula",
+       {unit({1, 2, 3}), unit({-0.3f, 0.9f, -0.1f}), {0, 1, 0}},
+       {0.4f, 1.2f, 2.8f},
+       1e-5f,
+       1e-5f},
       // Between the general formula and an exact half turn the diagonal carries
       // cos w + r_i^2 (1 - cos w): read with the cosine of the angle found, an axis
       // component that is 0 comes out 0, not about (pi - w) / 2.
-      {"axis from the diagonal", {{0, 0, 1}, {1, 0, 0}, unit({0.2f, 0.5f, 0.8f})},
-       {3.1375f, 3.139f, 3.141f}, 1e-3f, 2e-4f},
+      {"axis from the diagonal",
+       {{0, 0, 1}, {1, 0, 0}, unit({0.2f, 0.5f, 0.8f})},
+       {3.1375f, 3.139f, 3.141f},
+       1e-3f,
+       2e-4f},
   };
   for (const auto& group : groups)
     for (const auto& a : group.axes)
@@ -119,8 +125,8 @@ TEST(Gtoaa, HalfTurnsGiveAUnitAxisAlongTheTrueOne) {
   };
   const float h = 0.8660254f;
   gmatrix built[4];
-  const vec3 built_axes[4] = {unit({1, 2, 3}), unit({-1, 0.5f, 0.2f}), {1, 0, 0},
-                              unit({0.3f, -0.2f, -0.9f})};
+  const vec3 built_axes[4] = {
+      unit({1, 2, 3}), unit({-1, 0.5f, 0.2f}), {1, 0, 0}, unit({0.3f, -0.2f, -0.9f})};
   for (int k = 0; k < 4; ++k) aatog(built_axes[k], const1, built[k]);
   gmatrix almost;  // 0.1 degree short of a half turn
   aatog(built_axes[0], 3.14f, almost);
@@ -129,7 +135,8 @@ TEST(Gtoaa, HalfTurnsGiveAUnitAxisAlongTheTrueOne) {
       {"2-fold about [1 -1 0]", from_rows({0, -1, 0}, {-1, 0, 0}, {0, 0, -1}), unit({1, -1, 0})},
       {"2-fold about [0 1 -1]", from_rows({-1, 0, 0}, {0, 0, -1}, {0, -1, 0}), unit({0, 1, -1})},
       {"2-fold about [0 0 1]", from_rows({-1, 0, 0}, {0, -1, 0}, {0, 0, 1}), {0, 0, 1}},
-      {"hexagonal 2-fold at 120 degrees", from_rows({-0.5f, -h, 0}, {-h, 0.5f, 0}, {0, 0, -1}),
+      {"hexagonal 2-fold at 120 degrees",
+       from_rows({-0.5f, -h, 0}, {-h, 0.5f, 0}, {0, 0, -1}),
        {-0.5f, h, 0}},
       {"aatog half turn 1", built[0], built_axes[0]},
       {"aatog half turn 2", built[1], built_axes[1]},

@@ -24,8 +24,9 @@ TEST(Acos2, ClampsOutsideTheUnitIntervalAndIsContinuousAtItsEnds) {
     float x, expected;
   };
   const item cases[] = {
-      {1.0000001f, 0.0f}, {-1.0000001f, 3.1415927f}, {1.0f, 0.0f},       {-1.0f, 3.1415927f},
-      {0.0f, 1.5707964f}, {inf, 0.0f},               {-inf, 3.1415927f}, {0.5f, acosf(0.5f)},
+      {1.0000001f, 0.0f},  {-1.0000001f, 3.1415927f}, {1.0f, 0.0f},
+      {-1.0f, 3.1415927f}, {0.0f, 1.5707964f},        {inf, 0.0f},
+      {-inf, 3.1415927f},  {0.5f, acosf(0.5f)},
   };
   for (const auto& c : cases) EXPECT_EQ(acos2(c.x), c.expected) << "x = " << c.x;
   EXPECT_TRUE(std::isnan(acos2(std::numeric_limits<float>::quiet_NaN())));
@@ -138,8 +139,8 @@ TEST(Gtoe, Branches) {
   const auto clamped = [&](float g31) {
     return from_rows({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.8f}, {g31, g32, t});
   };
-  const gmatrix about_z = from_rows({cosf(5.0f), sinf(5.0f), 0.0f},
-                                    {-sinf(5.0f), cosf(5.0f), 0.0f}, {0.0f, 0.0f, 1.0f});
+  const gmatrix about_z = from_rows({cosf(5.0f), sinf(5.0f), 0.0f}, {-sinf(5.0f), cosf(5.0f), 0.0f},
+                                    {0.0f, 0.0f, 1.0f});
   gmatrix negzero = orientation::test::identity;
   at(negzero, 1, 2) = -0.0f;
 
@@ -174,8 +175,8 @@ TEST(Gtoe, PhiZeroReturnsTheWholeTurnInPhi1) {
 }
 
 TEST(Gtoe, PhiPiReturnsATripleThatMapsBackToTheMatrix) {
-  const euler3 triples[] = {{0.7f, const1, 0.0f}, {4.0f, const1, 0.0f}, {2.0f, const1, 0.5f},
-                            {0.3f, const1, 5.0f}};
+  const euler3 triples[] = {
+      {0.7f, const1, 0.0f}, {4.0f, const1, 0.0f}, {2.0f, const1, 0.5f}, {0.3f, const1, 5.0f}};
   for (const auto& in : triples) {
     gmatrix g;
     etog(in, g);
@@ -204,7 +205,8 @@ TEST(Gtoe, RoundTripOverAGridOfAngles) {
   for (int a = 0; a < 12; ++a)
     for (int b = 1; b < 10; ++b)
       for (int c = 0; c < 12; ++c) {
-        const euler3 in = {a * (two_pi / 12.0f), b * (const1 / 10.0f), c * (two_pi / 12.0f) + 0.01f};
+        const euler3 in = {a * (two_pi / 12.0f), b * (const1 / 10.0f),
+                           c * (two_pi / 12.0f) + 0.01f};
         gmatrix g;
         etog(in, g);
         euler3 out;

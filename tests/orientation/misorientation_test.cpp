@@ -128,7 +128,8 @@ TEST(Disg, SymmetryEquivalentOrientationsAreNotMisoriented) {
         mtom(s, g1, g2);
         euler3 e2;
         gtoe(g2, e2);
-        const std::string where = "class " + std::to_string(code) + " operator " + std::to_string(n);
+        const std::string where =
+            "class " + std::to_string(code) + " operator " + std::to_string(n);
         EXPECT_GT(run(disg, t, 1, e1, e2).angle, 0.5f) << where;  // apart without symmetry
         // Trigonal operators with 0.866 are orthogonal only to 4.4e-5, which leaves an
         // angle of about sqrt(2 * 2.2e-5) = 6.6e-3.

@@ -106,7 +106,10 @@ TEST(Vtoangles, TurnsIntoTheUpperHemisphereAndShiftsTheAzimuth) {
       {"lower pole", {0, 0, -1}, {-0.0f, -0.0f, 1}, 0.0f, 3.1415927f},
       {"third component -0 is not turned", {0, 1, -0.0f}, {0, 1, -0.0f}, 1.5707964f, 1.5707964f},
       {"not a unit vector: clamped", {0, 0, 2}, {0, 0, 2}, 0.0f, 0.0f},
-      {"tiny negative azimuth gives 2pi", {1, -1e-9f, 0}, {1, -1e-9f, 0}, 1.5707964f,
+      {"tiny negative azimuth gives 2pi",
+       {1, -1e-9f, 0},
+       {1, -1e-9f, 0},
+       1.5707964f,
        const1 + const1},
       {"lower hemisphere", {0.6f, 0, -0.8f}, {-0.6f, -0.0f, 0.8f}, acos2(0.8f), 3.1415927f},
   };

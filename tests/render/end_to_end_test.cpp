@@ -32,8 +32,9 @@ std::string ang_file(Angles angles) {
     for (int x = 0; x < 30; ++x) {
       const auto [phi1, Phi, phi2] = angles(x, y);
       char line[120];
-      std::snprintf(line, sizeof line, "%9.4f %9.4f %9.4f %10.5f %10.5f  250.0  0.900  1  1200 0.80\n",
-                    phi1, Phi, phi2, double(x), double(y));
+      std::snprintf(line, sizeof line,
+                    "%9.4f %9.4f %9.4f %10.5f %10.5f  250.0  0.900  1  1200 0.80\n", phi1, Phi,
+                    phi2, double(x), double(y));
       text += line;
     }
   return text;
@@ -56,7 +57,8 @@ TEST(EndToEnd, PagesOfARunShowTheirGrainsSegmentsAndLegend) {
   // Seven horizontal segments right of the map: one group of six and one left over.
   std::string segments = "# triple junctions\n# x1 y1 x2 y2 in columns 7 to 10\n";
   for (int k = 1; k <= 7; ++k)
-    segments += "1 2 3 0 0 0 50.0 " + std::to_string(2 * k) + " 80.0 " + std::to_string(2 * k) + "\n";
+    segments +=
+        "1 2 3 0 0 0 50.0 " + std::to_string(2 * k) + " 80.0 " + std::to_string(2 * k) + "\n";
   dir.write("tj_001.txt", segments);
   // No tj_002.txt: created empty, map 2 drawn without segments.
 

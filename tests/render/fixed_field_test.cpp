@@ -15,7 +15,7 @@ namespace {
 
 std::string fixed(float v, fixed_field f) {
   char buf[32];
-  char* end = f.width == 7 ? put_fixed<colour_field>(buf, v)
+  char* end = f.width == 7   ? put_fixed<colour_field>(buf, v)
               : f.width == 9 ? put_fixed<position_field>(buf, v)
                              : put_fixed<segment_field>(buf, v);
   return std::string(buf, end);

@@ -77,7 +77,7 @@ TEST(Ghostscript, DrawsDotsInTheirGrainsColoursAndGroupedSegmentsWithTheLegend) 
 TEST(Ghostscript, DrawsModeZeroSegmentsGreenOverTheDots) {
   if (!test::have_ghostscript()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
   page_fixture f = striped_map();
-  f.segment(2.0f, 20.0f, 18.0f, 20.0f);  // across the red stripe
+  f.segment(2.0f, 20.0f, 18.0f, 20.0f);   // across the red stripe
   f.segment(50.0f, 60.0f, 50.0f, 80.0f);  // vertical, above the map
 
   scratch_dir dir;

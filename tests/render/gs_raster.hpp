@@ -17,9 +17,7 @@ namespace tjmap::test {
 
 using colour = std::array<int, 3>;
 
-inline bool have_ghostscript() {
-  return std::system("command -v gs >/dev/null 2>&1") == 0;
-}
+inline bool have_ghostscript() { return std::system("command -v gs >/dev/null 2>&1") == 0; }
 
 struct raster {
   int width = 0;
@@ -30,7 +28,8 @@ struct raster {
   colour at(double x, double y) const {
     const int col = int(x), row = height - 1 - int(y);
     if (col < 0 || col >= width || row < 0 || row >= height) return {-1, -1, -1};
-    const unsigned char* p = &pixels[(std::size_t(row) * std::size_t(width) + std::size_t(col)) * 3];
+    const unsigned char* p =
+        &pixels[(std::size_t(row) * std::size_t(width) + std::size_t(col)) * 3];
     return {p[0], p[1], p[2]};
   }
 
@@ -67,8 +66,8 @@ struct rendering {
 /// Renders the page file ps (inside dir) at 72 dpi.
 inline rendering render_page(const scratch_dir& dir, const std::string& ps) {
   const std::string out = dir.file(ps + ".ppm"), log = dir.file(ps + ".log");
-  const std::string cmd = "gs -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r72 -sOutputFile='" +
-                          out + "' '" + dir.file(ps) + "' >'" + log + "' 2>&1 </dev/null";
+  const std::string cmd = "gs -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r72 -sOutputFile='" + out +
+                          "' '" + dir.file(ps) + "' >'" + log + "' 2>&1 </dev/null";
   const int raw = std::system(cmd.c_str());
   rendering r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

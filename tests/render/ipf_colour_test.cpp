@@ -65,8 +65,8 @@ TEST(IpfColour, DependsOnPhiAndPhi2OnlyAndItsLargestWeightIsOne) {
 TEST(IpfColour, NonFiniteAnglesGiveABlackLine) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  for (const orientation::euler3 e : {orientation::euler3{0.1f, nan, 0.2f},
-                                      orientation::euler3{0.1f, 0.5f, inf}}) {
+  for (const orientation::euler3 e :
+       {orientation::euler3{0.1f, nan, 0.2f}, orientation::euler3{0.1f, 0.5f, inf}}) {
     const rgb_weights w = ipf_colour(e);
     EXPECT_FALSE(std::isfinite(w.red) && std::isfinite(w.green) && std::isfinite(w.blue));
     EXPECT_EQ(colour_line(w), "  0.000  0.000  0.000 setrgbcolor\n");

@@ -47,9 +47,7 @@ struct page_fixture {
     for (int k = 1; k <= n; ++k) segment(float(k), float(k), float(k) + 0.5f, float(k));
   }
 
-  void write(const std::string& path) const {
-    write_page(path, params, *map, *grains, *segments);
-  }
+  void write(const std::string& path) const { write_page(path, params, *map, *grains, *segments); }
   /// The page written into dir under name.
   std::string page(const scratch_dir& dir, const std::string& name = "map_t.ps") const {
     write(dir.file(name));

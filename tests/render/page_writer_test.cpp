@@ -23,11 +23,11 @@ TEST(PageWriter, WritesEveryDrawnPointRowByRowThenTheOverlayAndShowpage) {
   f.params.xscale = 2;
   f.params.xoffset = 50;
   f.shape(2, 3);
-  f.grain(1, 0.0f, 0.0f, 0.5f);         // phi1 = Phi = 0: not drawn although phi2 is not 0
-  f.grain(2, 0.3f, 0.0f, 0.0f);         // Phi = 0 alone: drawn, pure red
-  f.grain(3, 0.0f, 45 * deg, 0.0f);     // phi1 = 0 alone: drawn
+  f.grain(1, 0.0f, 0.0f, 0.5f);           // phi1 = Phi = 0: not drawn although phi2 is not 0
+  f.grain(2, 0.3f, 0.0f, 0.0f);           // Phi = 0 alone: drawn, pure red
+  f.grain(3, 0.0f, 45 * deg, 0.0f);       // phi1 = 0 alone: drawn
   f.grain(4, 0.1f, std::nanf(""), 0.2f);  // angles read as NaN: drawn in black
-  f.point(1, 1, 3, 36.728f, 78.9f);     // X = 36.728 * 2 + 50 = 123.456
+  f.point(1, 1, 3, 36.728f, 78.9f);       // X = 36.728 * 2 + 50 = 123.456
   f.point(1, 2, 1, 5.0f, 5.0f);
   f.point(1, 3, 2, 10.5f, -3.75f);
   f.point(2, 1, 4, 1.0f, 2.0f);

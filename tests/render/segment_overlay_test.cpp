@@ -88,8 +88,8 @@ TEST(SegmentOverlay, GroupedModeDrawsWholeGroupsOfSixInRedGreenBlue) {
   const char* colours[] = {"1 0 0", "0 1 0", "0 0 1"};
   for (int k = 1; k <= 12; ++k) {
     char line[80];
-    std::snprintf(line, sizeof line, "%8.2f%8.2f newpath moveto\n%8.2f%8.2f lineto\n",
-                  k * 7 + 30.0, k * 1.5 + 40, (k + 0.5) * 7 + 30, k * 1.5 + 40);
+    std::snprintf(line, sizeof line, "%8.2f%8.2f newpath moveto\n%8.2f%8.2f lineto\n", k * 7 + 30.0,
+                  k * 1.5 + 40, (k + 0.5) * 7 + 30, k * 1.5 + 40);
     groups += line + std::string(colours[(k - 1) % 3]) + " setrgbcolor\nstroke\n";
   }
   const std::string one_group = groups.substr(0, groups.size() / 2);
@@ -100,8 +100,7 @@ TEST(SegmentOverlay, GroupedModeDrawsWholeGroupsOfSixInRedGreenBlue) {
     std::string drawn;
   };
   const group_case cases[] = {
-      {1, 6, one_group}, {1, 7, one_group}, {-1, 7, one_group}, {2, 7, one_group},
-      {1, 13, groups},
+      {1, 6, one_group}, {1, 7, one_group}, {-1, 7, one_group}, {2, 7, one_group}, {1, 13, groups},
   };
   for (const auto& c : cases) {
     page_fixture f;

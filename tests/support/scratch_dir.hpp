@@ -53,8 +53,8 @@ class scratch_dir {
   /// Runs the tjmap binary with no arguments in this directory, its standard output
   /// and error sent to the files given; returns its exit status (-1 if it did not exit).
   int run_tjmap_into(const std::string& out, const std::string& err) const {
-    const std::string cmd = "cd '" + path_.string() + "' && '" TJMAP_BINARY "' >'" + out +
-                            "' 2>'" + err + "' </dev/null";
+    const std::string cmd = "cd '" + path_.string() + "' && '" TJMAP_BINARY "' >'" + out + "' 2>'" +
+                            err + "' </dev/null";
     const int raw = std::system(cmd.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }

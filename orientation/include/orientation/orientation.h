@@ -76,12 +76,12 @@ void symop(const float table[216], int n, float s[9]);
 
 /* Smallest misorientation between e1 and e2 over operators 1..count of table: *angle
  * always (3.1415 when nothing was recorded), g and axis only when a candidate is. */
-void disg(const float table[216], int count, const float e1[3], const float e2[3],
-          float g[9], float axis[3], float* angle);
+void disg(const float table[216], int count, const float e1[3], const float e2[3], float g[9],
+          float axis[3], float* angle);
 /* As disg, restricted to axes with three strictly positive components and angles
  * below pi/2 (the starting bound, returned when nothing was recorded). */
-void disgfz(const float table[216], int count, const float e1[3], const float e2[3],
-            float g[9], float axis[3], float* angle);
+void disgfz(const float table[216], int count, const float e1[3], const float e2[3], float g[9],
+            float axis[3], float* angle);
 
 #ifdef __cplusplus
 }
