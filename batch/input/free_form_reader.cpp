@@ -1,18 +1,15 @@
 #include "input/free_form_reader.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <memory>
 
 #include "input/number_text.hpp"
+#include "io/file_io.hpp"
 
 namespace tjmap {
 namespace {
 
-constexpr std::size_t buffer_size = std::size_t(1) << 20;
+constexpr std::size_t buffer_size = io_buffer_size;
 
 /// What a character means between and around values.
 enum char_kind : unsigned char { other, blank, line_feed, comma, slash };
@@ -48,7 +45,7 @@ bool is_quote(char c) { return c == '\'' || c == '"'; }
 // Between public calls next is at the start of a line.
 struct free_form_reader::impl {
   std::string path;
-  int fd = -1;
+  owned_fd fd;
   std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(buffer_size + 1);
   char* next = buffer.get();     // first unconsumed character
   char* end = buffer.get();      // end of the buffered data
@@ -59,18 +56,7 @@ struct free_form_reader::impl {
   bool line_seen = false;        // the current line has shown something besides blanks
   bool last_line_blank = false;  // the last line consumed held only blanks
 
-  explicit impl(const std::string& name) : path(name) {
-    *end = '\n';
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) fail_errno("cannot open");
-  }
-  ~impl() {
-    if (fd >= 0) ::close(fd);
-  }
-
-  [[noreturn]] void fail_errno(const char* what) const {
-    throw io_error(path + ": " + what + ": " + std::strerror(errno));
-  }
+  explicit impl(const std::string& name) : path(name), fd(open_for_reading(path)) { *end = '\n'; }
   [[noreturn]] void fail_line(const std::string& what) const {
     throw io_error(path + ": line " + std::to_string(lines_done + 1) + ": " + what);
   }
@@ -91,10 +77,7 @@ struct free_form_reader::impl {
     if (next != start && kept) std::memmove(start, next, kept);
     next = start;
     end = start + kept;
-    ssize_t n;
-    do n = ::read(fd, end, buffer_size - kept);
-    while (n < 0 && errno == EINTR);
-    if (n < 0) fail_errno("cannot read");
+    const std::size_t n = read_some(fd, end, buffer_size - kept, path);
     if (n == 0) {
       at_eof = true;
     } else {

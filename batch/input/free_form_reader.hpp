@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "io_error.hpp"
+#include "io/io_error.hpp"
 
 namespace tjmap {
 

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "input/map_data.hpp"
+#include "tables/run_tables.hpp"
 
 namespace tjmap {
 namespace {

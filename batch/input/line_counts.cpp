@@ -1,15 +1,8 @@
 #include "input/line_counts.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <memory>
-
-#include "io_error.hpp"
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,41 +11,25 @@
 namespace tjmap {
 namespace {
 
-constexpr std::size_t buffer_size = std::size_t(1) << 20;
 constexpr std::size_t header_window = 100;  // characters of a line looked at for '#'
 
-[[noreturn]] void fail(const std::string& path, const char* what, int error) {
-  throw io_error(path + ": " + what + ": " + std::strerror(error));
-}
-
-/// Owns an open descriptor and reads it through one bounded buffer.
+/// Reads an open file through one bounded buffer, and closes it.
 class chunk_reader {
  public:
-  chunk_reader(int fd, const std::string& path)
-      : fd_(fd), path_(path), buffer_(std::make_unique_for_overwrite<char[]>(buffer_size)) {}
-  ~chunk_reader() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  chunk_reader(const chunk_reader&) = delete;
-  chunk_reader& operator=(const chunk_reader&) = delete;
+  chunk_reader(owned_fd fd, const std::string& path)
+      : fd_(std::move(fd)),
+        path_(path),
+        buffer_(std::make_unique_for_overwrite<char[]>(io_buffer_size)) {}
 
   /// The next piece of the file; empty at its end.
   std::string_view next() {
-    ssize_t n;
-    do n = ::read(fd_, buffer_.get(), buffer_size);
-    while (n < 0 && errno == EINTR);
-    if (n < 0) fail(path_, "cannot read", errno);
-    return {buffer_.get(), std::size_t(n)};
+    return {buffer_.get(), read_some(fd_, buffer_.get(), io_buffer_size, path_)};
   }
 
-  void close() {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) fail(path_, "cannot close", errno);
-  }
+  void close() { fd_.close(path_, "cannot close"); }
 
  private:
-  int fd_;
+  owned_fd fd_;
   const std::string& path_;
   std::unique_ptr<char[]> buffer_;
 };
@@ -84,16 +61,8 @@ int to_count(long n) { return n > 0x7fffffff ? 0x7fffffff : int(n); }
 
 }  // namespace
 
-int open_or_create(const std::string& path) {
-  // Opening with O_CREAT creates a missing file and opens an existing one; a directory
-  // is refused (EISDIR).
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) fail(path, "cannot open or create", errno);
-  return fd;
-}
-
-int count_lines(int fd, const std::string& path) {
-  chunk_reader in(fd, path);
+int count_lines(owned_fd fd, const std::string& path) {
+  chunk_reader in(std::move(fd), path);
   long lines = 0;
   char last = '\n';
   for (std::string_view piece = in.next(); !piece.empty(); piece = in.next()) {
@@ -107,9 +76,7 @@ int count_lines(int fd, const std::string& path) {
 
 int count_header_lines(const std::string& path, int nlines) {
   if (nlines <= 0) return 0;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fail(path, "cannot open", errno);
-  chunk_reader in(fd, path);
+  chunk_reader in(open_for_reading(path), path);
   int headers = 0;
   std::size_t column = 0;  // characters of the current line seen so far
   bool marked = false;     // the current line's window holds '#'

@@ -2,9 +2,8 @@
 
 #include <stdexcept>
 
-#include "console.hpp"
 #include "input/free_form_reader.hpp"
-#include "input/grain_index.hpp"
+#include "input/grain_numbering.hpp"
 
 namespace tjmap {
 namespace {
@@ -56,60 +55,36 @@ class point_source {
   bool seed_pending_ = true;
 };
 
-bool same_angles(const euler3& a, const euler3& b) {
-  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
-}
-
 }  // namespace
 
-map_status read_map(const std::string& angfile, int nangheader, const run_params& params,
-                    point_map& map, grain_table& grains) {
-  const int nrows = params.nrows, ncols = params.ncolseven;
+map_read read_map(const std::string& angfile, int nangheader, const map_shape& shape,
+                  point_map& map, grain_table& grains) {
+  const int nrows = shape.nrows, ncols = shape.ncols;
   if (nrows > max_rows || ncols > max_cols)
-    throw std::length_error(angfile + ": the map holds at most 3000 rows of 3000 points");
-  const bool hexagonal = params.grid == 0;
+    throw std::length_error(angfile + ": the map holds at most " + std::to_string(max_rows) +
+                            " rows of " + std::to_string(max_cols) + " points");
+  const bool hexagonal = shape.grid == map_shape::grid_kind::hexagonal;
 
-  say("finding grains ...");
-  point_source points(angfile, nangheader, params.angunits == 0);
-  map.set_shape(ncols);
+  point_source points(angfile, nangheader, shape.units == map_shape::angle_units::degrees);
+  map.set_shape(nrows, ncols);
 
   // Grain 1 is the first data line's orientation.
   const data_point& seed = points.seed();
-  grains.angles[1] = seed.angles;
-  grains.ngrains = 1;
+  grain_numbering numbering(grains, seed.angles);
   map.at(1, 1) = {1, seed.x, seed.y};
-  grain_index index;
-  index.insert(seed.angles, 1);
 
-  int ngrains = 1;
-  int previous = 1;  // neighbouring points mostly share a grain: tried first
   data_point p;
   for (int r = 1; r <= nrows; ++r) {
     for (int c = 1; c <= ncols; ++c) {
       points.next(p, r, c);
-      int g = previous;
-      if (!same_angles(p.angles, grains.angles[g])) {
-        g = index.find(p.angles);
-        if (g == 0) {
-          if (ngrains == max_grains) {
-            grains.ngrains = ngrains;
-            say("there are too many grains (limit is 10000): redimension grain matrix, edit "
-                "this check,  and recompile");
-            return map_status::grain_limit;
-          }
-          g = ++ngrains;
-          grains.angles[g] = p.angles;
-          index.insert(p.angles, g);
-        }
-        previous = g;
-      }
+      const int g = numbering.number(p.angles);
+      if (g == 0) return {map_status::grain_limit, grains.ngrains};
       map.at(r, c) = {g, p.x, p.y};
     }
     // The odd rows of a hexagonal grid hold one point more: read and dropped.
     if (hexagonal && r % 2 == 1) points.next(p, r, ncols + 1);
   }
-  grains.ngrains = ngrains;
-  return map_status::complete;
+  return {map_status::complete, grains.ngrains};
 }
 
 }  // namespace tjmap

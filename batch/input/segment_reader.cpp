@@ -1,18 +1,13 @@
 #include "input/segment_reader.hpp"
 
-#include "console.hpp"
 #include "input/free_form_reader.hpp"
 
 namespace tjmap {
 
-segment_status read_segments(const std::string& segfile, int nseglines, int nsegheader,
-                             segment_table& segments) {
+segment_read read_segments(const std::string& segfile, int nseglines, int nsegheader,
+                           segment_table& segments) {
   const int nsegments = nseglines - nsegheader;
-  if (nsegments > max_segments) {
-    say(segfile + " has " + std::to_string(nsegments) + " segment lines: exceeds size limit of " +
-        std::to_string(max_segments));
-    return segment_status::too_many;
-  }
+  if (nsegments > max_segments) return {segment_status::too_many, nsegments};
   free_form_reader in(segfile);
   if (!in.skip_lines(nsegheader)) throw in.end_of_file("segment line 1");
   for (int s = 1; s <= nsegments; ++s) {
@@ -24,7 +19,7 @@ segment_status read_segments(const std::string& segfile, int nseglines, int nseg
     }
   }
   segments.nsegments = nsegments;
-  return segment_status::complete;
+  return {segment_status::complete, nsegments};
 }
 
 }  // namespace tjmap

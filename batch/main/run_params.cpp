@@ -3,7 +3,7 @@
 #include <type_traits>
 
 #include "input/free_form_reader.hpp"
-#include "input/map_data.hpp"
+#include "tables/run_tables.hpp"
 
 namespace tjmap {
 namespace {
@@ -55,15 +55,15 @@ std::optional<std::string> check_runparams(const run_params& p) {
   if (p.grid != 0 && p.grid != 1)
     return "line 5 of input is not a valid grid: use only 0 = HEX, 1 = SQR";
   if (p.nrows > max_rows)
-    return "Number of rows exceeds size limit of 3000: redimension map, edit this check,  and "
-           "recompile";
+    return "Number of rows exceeds size limit of " + std::to_string(max_rows) +
+           ": redimension map, edit this check,  and recompile";
   if (p.ncolsodd > max_cols)
-    return "Number of columns exceeds size limit of 3000: redimension map, edit this check, and "
-           "recompile";
+    return "Number of columns exceeds size limit of " + std::to_string(max_cols) +
+           ": redimension map, edit this check, and recompile";
   // Every row stores ncolseven points; the map holds max_cols per row.
   if (p.ncolseven > max_cols)
-    return "line 10 of input is out of bounds, number of columns must not exceed size limit of "
-           "3000";
+    return "line 10 of input is out of bounds, number of columns must not exceed size limit of " +
+           std::to_string(max_cols);
   return std::nullopt;
 }
 

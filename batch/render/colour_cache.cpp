@@ -1,7 +1,5 @@
 #include "render/colour_cache.hpp"
 
-#include <cstring>
-
 #include "render/ipf_colour.hpp"
 
 namespace tjmap {
@@ -20,10 +18,7 @@ void colour_cache::fill(std::int32_t n) {
     state_[n] = skipped;
     return;
   }
-  static constexpr char cap_and_width[] = "1 setlinecap\n1 setlinewidth\n";
-  char* p = lines_[n].text;
-  std::memcpy(p, cap_and_width, sizeof cap_and_width - 1);
-  put_colour_line(p + sizeof cap_and_width - 1, ipf_colour(angles));
+  put_dot_prefix(lines_[n].text, ipf_colour(angles));
   state_[n] = drawn;
 }
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "input/map_data.hpp"
-#include "render/ipf_colour.hpp"
+#include "render/postscript_lines.hpp"
+#include "tables/run_tables.hpp"
 
 namespace tjmap {
 
@@ -14,7 +14,7 @@ namespace tjmap {
 class colour_cache {
  public:
   /// "1 setlinecap", "1 setlinewidth" and the colour line, each with its line feed.
-  static constexpr int prefix_size = 13 + 15 + colour_line_size;
+  static constexpr int prefix_size = dot_prefix_size;
 
   explicit colour_cache(const grain_table& grains);
 

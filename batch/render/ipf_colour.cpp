@@ -1,9 +1,6 @@
 #include "render/ipf_colour.hpp"
 
 #include <cmath>
-#include <cstring>
-
-#include "render/fixed_field.hpp"
 
 namespace tjmap {
 
@@ -49,20 +46,6 @@ rgb_weights ipf_colour(const orientation::euler3& angles) {
   green = green / m;
   blue = blue / m;
   return {red, green, blue};
-}
-
-char* put_colour_line(char* out, const rgb_weights& w) {
-  static constexpr char suffix[] = " setrgbcolor\n";
-  if (!(std::isfinite(w.red) && std::isfinite(w.green) && std::isfinite(w.blue))) {
-    static constexpr char black[] = "  0.000  0.000  0.000 setrgbcolor\n";
-    std::memcpy(out, black, colour_line_size);
-    return out + colour_line_size;
-  }
-  char* p = put_fixed<colour_field>(out, w.red);
-  p = put_fixed<colour_field>(p, w.green);
-  p = put_fixed<colour_field>(p, w.blue);
-  std::memcpy(p, suffix, sizeof suffix - 1);
-  return p + sizeof suffix - 1;
 }
 
 }  // namespace tjmap

@@ -17,12 +17,4 @@ struct rgb_weights {
 /// finite give weights that are not finite.
 rgb_weights ipf_colour(const orientation::euler3& angles);
 
-/// Length of a colour line, line feed included: three weight fields and " setrgbcolor".
-inline constexpr int colour_line_size = 34;
-
-/// Writes the colour line of w at out ("  1.000  0.047  0.000 setrgbcolor" and a line
-/// feed) and returns the position after it. Weights that are not all finite give black,
-/// so the page stays valid PostScript.
-char* put_colour_line(char* out, const rgb_weights& w);
-
 }  // namespace tjmap

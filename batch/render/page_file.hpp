@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "io/file_io.hpp"
+
 namespace tjmap {
 
 /// A page file being written: created or replaced on construction, filled through a
@@ -13,10 +15,13 @@ namespace tjmap {
 /// without close() (an exception on the way) closes its descriptor and reports nothing.
 class page_file {
  public:
-  static constexpr std::size_t buffer_size = std::size_t(1) << 20;
+  static constexpr std::size_t buffer_size = io_buffer_size;
 
+  /// Creates or replaces the file at path.
   explicit page_file(std::string path);
-  ~page_file();
+  /// Writes to fd, already open for writing, under the name path: a file made elsewhere
+  /// (a temporary one, say), or a descriptor that fails on purpose in a test.
+  page_file(std::string path, owned_fd fd);
   page_file(const page_file&) = delete;
   page_file& operator=(const page_file&) = delete;
 
@@ -42,10 +47,9 @@ class page_file {
 
  private:
   void flush();
-  [[noreturn]] void fail(const char* what, int error) const;
 
   std::string path_;
-  int fd_ = -1;
+  owned_fd fd_;
   std::unique_ptr<char[]> buffer_;
   char* next_;
   char* limit_;

@@ -1,85 +1,50 @@
 #include "render/segment_overlay.hpp"
 
 #include <algorithm>
-#include <cstring>
-#include <string_view>
 
-#include "render/fixed_field.hpp"
+#include "render/postscript_lines.hpp"
 
 namespace tjmap {
 namespace {
 
-/// Writes the two fields of a page position, then tail and a line feed.
-void position_line(page_file& page, float x, float y, std::string_view tail) {
-  char* p = page.reserve(2 * segment_field.width + tail.size() + 1);
-  p = put_fixed<segment_field>(p, x);
-  p = put_fixed<segment_field>(p, y);
-  std::memcpy(p, tail.data(), tail.size());
-  p += tail.size();
-  *p++ = '\n';
-  page.commit(p);
-}
-
 /// Writes the start and end lines of segment line s (0-based).
-void segment_path(page_file& page, const run_params& params, const segment_table& segments, int s) {
+void segment_path(page_file& page, const page_layout& layout, const segment_table& segments,
+                  int s) {
   const auto& row = segments.rows[std::size_t(s)];
-  const float xoffset = float(params.xoffset), yoffset = float(params.yoffset);
-  position_line(page, row[6] * params.xscale + xoffset, row[7] * params.yscale + yoffset,
-                " newpath moveto");
-  position_line(page, row[8] * params.xscale + xoffset, row[9] * params.yscale + yoffset,
-                " lineto");
+  write_segment_path(page, layout.to_page(row[6], row[7]), layout.to_page(row[8], row[9]));
 }
 
-constexpr std::string_view red_line = "1 0 0 setrgbcolor";
-constexpr std::string_view green_line = "0 1 0 setrgbcolor";
-constexpr std::string_view blue_line = "0 0 1 setrgbcolor";
-
-void draw_all_green(page_file& page, const run_params& params, const segment_table& segments) {
+void draw_all_green(page_file& page, const page_layout& layout, const segment_table& segments) {
   const int nsegments = std::min(segments.nsegments, max_segments);
   for (int s = 0; s < nsegments; ++s) {
-    segment_path(page, params, segments, s);
-    page.line("0 setgray");
-    page.line(green_line);
-    page.line("stroke");
+    segment_path(page, layout, segments, s);
+    write_gray(page);
+    write_segment_colour(page, segment_colour::green);
+    write_stroke(page);
   }
 }
 
-void draw_legend(page_file& page, const run_params& params) {
-  const float x0 = float(params.xoffset) + 10.0f;
-  const float y0 = ((float(params.nrows) * params.ystep) * params.yscale) + float(params.yoffset);
-  page.line("0.1 setlinewidth ");
-  page.line("/Helvetica 12 selectfont");
-  page.line(red_line);
-  position_line(page, x0, y0 + 32.0f, " moveto");
-  page.line("(first  ) show");
-  page.line(green_line);
-  position_line(page, x0, y0 + 17.0f, " moveto");
-  page.line("(second ) show");
-  page.line(blue_line);
-  position_line(page, x0, y0 + 2.0f, " moveto");
-  page.line("(third  ) show");
-}
-
-void draw_grouped(page_file& page, const run_params& params, const segment_table& segments) {
-  static constexpr std::string_view colour_of_position[6] = {red_line, green_line, blue_line,
-                                                             red_line, green_line, blue_line};
-  page.line("1.0 setlinewidth ");
+void draw_grouped(page_file& page, const page_layout& layout, const segment_table& segments) {
+  static constexpr segment_colour colour_of_position[6] = {
+      segment_colour::red, segment_colour::green, segment_colour::blue,
+      segment_colour::red, segment_colour::green, segment_colour::blue};
+  write_grouped_width(page);
   const int ngroups = std::min(segments.nsegments, max_segments) / 6;
   for (int s = 0; s < 6 * ngroups; ++s) {
-    segment_path(page, params, segments, s);
-    page.line(colour_of_position[s % 6]);
-    page.line("stroke");
+    segment_path(page, layout, segments, s);
+    write_segment_colour(page, colour_of_position[s % 6]);
+    write_stroke(page);
   }
-  draw_legend(page, params);
+  write_legend(page, layout.legend);
 }
 
 }  // namespace
 
-void draw_segments(page_file& page, const run_params& params, const segment_table& segments) {
-  if (params.segmode == 0)
-    draw_all_green(page, params, segments);
+void draw_segments(page_file& page, const page_layout& layout, const segment_table& segments) {
+  if (layout.grouped_segments)
+    draw_grouped(page, layout, segments);
   else
-    draw_grouped(page, params, segments);
+    draw_all_green(page, layout, segments);
 }
 
 }  // namespace tjmap

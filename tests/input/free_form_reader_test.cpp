@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "io_error.hpp"
+#include "io/io_error.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace tjmap {

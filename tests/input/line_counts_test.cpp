@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "io_error.hpp"
+#include "io/io_error.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace tjmap {
@@ -68,9 +68,9 @@ TEST(LineCounts, MissingFileIsCreatedEmpty) {
   scratch_dir dir;
   const std::string path = dir.file("scan_007.ang");
   const mode_t mask = ::umask(022);
-  const int fd = open_or_create(path);
+  owned_fd fd = open_or_create(path);
   ::umask(mask);
-  EXPECT_EQ(0, count_lines(fd, path));
+  EXPECT_EQ(0, count_lines(std::move(fd), path));
   struct stat st {};
   ASSERT_EQ(0, ::stat(path.c_str(), &st));
   EXPECT_EQ(0, st.st_size);

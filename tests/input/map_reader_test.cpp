@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "io_error.hpp"
+#include "io/io_error.hpp"
+#include "main/layer_params.hpp"
+#include "main/reported_reads.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace tjmap {
@@ -38,9 +40,10 @@ struct map_fixture {
   std::unique_ptr<point_map> map = std::make_unique<point_map>();
   std::unique_ptr<grain_table> grains = std::make_unique<grain_table>();
 
+  /// Reads as the driver does, console lines included.
   map_status read(const std::string& content, const run_params& p, int nheader = 2) {
     dir.write("scan_001.ang", content);
-    return read_map(dir.file("scan_001.ang"), nheader, p, *map, *grains);
+    return read_map_reported(dir.file("scan_001.ang"), nheader, map_shape_of(p), *map, *grains);
   }
   std::string error(const std::string& content, const run_params& p, int nheader = 2) {
     try {

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "input/line_counts.hpp"
-#include "io_error.hpp"
+#include "io/io_error.hpp"
+#include "main/reported_reads.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace tjmap {
@@ -23,7 +24,7 @@ struct segment_fixture {
     dir.write("segs_007.txt", content);
     const std::string path = dir.file("segs_007.txt");
     const int lines = count_lines(open_or_create(path), path);
-    return read_segments(path, lines, count_header_lines(path, lines), *segments);
+    return read_segments_reported(path, lines, count_header_lines(path, lines), *segments);
   }
   std::string error(const std::string& content) {
     try {

@@ -1,4 +1,5 @@
 #include "render/ipf_colour.hpp"
+#include "render/postscript_lines.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "input/map_data.hpp"
+#include "main/layer_params.hpp"
 #include "main/run_params.hpp"
 #include "render/page_writer.hpp"
 #include "support/scratch_dir.hpp"
+#include "tables/run_tables.hpp"
 
 namespace tjmap::test {
 
@@ -28,7 +29,7 @@ struct page_fixture {
   void shape(int nrows, int ncols) {
     params.nrows = nrows;
     params.ncolseven = ncols;
-    map->set_shape(ncols);
+    map->set_shape(nrows, ncols);
     for (int r = 1; r <= nrows; ++r)
       for (int c = 1; c <= ncols; ++c) map->at(r, c) = {1, 0.0f, 0.0f};
   }
@@ -47,7 +48,11 @@ struct page_fixture {
     for (int k = 1; k <= n; ++k) segment(float(k), float(k), float(k) + 0.5f, float(k));
   }
 
-  void write(const std::string& path) const { write_page(path, params, *map, *grains, *segments); }
+  /// Writes the page as the driver would: the map's shape and the page layout from params.
+  void write(const std::string& path) const {
+    map->set_shape(params.nrows, params.ncolseven);
+    write_page(path, page_layout_of(params), *map, *grains, *segments);
+  }
   /// The page written into dir under name.
   std::string page(const scratch_dir& dir, const std::string& name = "map_t.ps") const {
     write(dir.file(name));

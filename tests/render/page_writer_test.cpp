@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "io_error.hpp"
+#include "io/io_error.hpp"
 #include "page_fixture.hpp"
 
 namespace tjmap {

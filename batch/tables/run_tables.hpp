@@ -1,4 +1,6 @@
 #pragma once
+// The run's capacity limits and the tables every map is read into: its points, its grains
+// and its segment lines.
 
 #include <array>
 #include <cstdint>
@@ -27,8 +29,12 @@ class point_map {
  public:
   point_map();
 
-  /// Sets the row length for the current map (its ncolseven, at most max_cols).
-  void set_shape(int ncols);
+  /// Sets the shape of the current map: nrows rows of ncols points (at most max_cols).
+  void set_shape(int nrows, int ncols);
+
+  /// Rows and points per row of the current map, as set.
+  int rows() const { return nrows_; }
+  int cols() const { return ncols_; }
 
   /// The point in row r, column c, both counted from 1.
   map_point& at(int r, int c) { return points_[index(r, c)]; }
@@ -39,6 +45,8 @@ class point_map {
 
   std::unique_ptr<map_point[]> points_;
   long stride_ = 1;
+  int nrows_ = 0;
+  int ncols_ = 0;
 };
 
 /// The grains of the current map: entry k (1 to ngrains) holds grain k's Euler angles in

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "io_error.hpp"
+#include "io/io_error.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace tjmap {

@@ -1,4 +1,4 @@
-#include "input/map_data.hpp"
+#include "tables/run_tables.hpp"
 
 #include <algorithm>
 
@@ -9,6 +9,10 @@ namespace tjmap {
 point_map::point_map()
     : points_(std::make_unique_for_overwrite<map_point[]>(long(max_rows) * max_cols)) {}
 
-void point_map::set_shape(int ncols) { stride_ = std::clamp(ncols, 1, max_cols); }
+void point_map::set_shape(int nrows, int ncols) {
+  nrows_ = nrows;
+  ncols_ = ncols;
+  stride_ = std::clamp(ncols, 1, max_cols);
+}
 
 }  // namespace tjmap

@@ -1,0 +1,79 @@
+#include "io/file_io.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "io/io_error.hpp"
+
+namespace tjmap {
+
+void throw_file_failure(const std::string& path, const char* what, int error) {
+  throw io_error(path + ": " + what + ": " + std::strerror(error));
+}
+
+owned_fd::~owned_fd() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+owned_fd& owned_fd::operator=(owned_fd&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+void owned_fd::close(const std::string& path, const char* what) {
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) throw_file_failure(path, what, errno);
+}
+
+owned_fd open_for_reading(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw_file_failure(path, "cannot open", errno);
+  return owned_fd(fd);
+}
+
+owned_fd open_or_create(const std::string& path) {
+  // Opening with O_CREAT creates a missing file and opens an existing one; a directory
+  // is refused (EISDIR).
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) throw_file_failure(path, "cannot open or create", errno);
+  return owned_fd(fd);
+}
+
+owned_fd create_for_writing(const std::string& path, const char* what) {
+  // O_TRUNC: an older, longer file of the same name leaves nothing behind.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) throw_file_failure(path, what, errno);
+  return owned_fd(fd);
+}
+
+std::size_t read_some(const owned_fd& fd, char* out, std::size_t size, const std::string& path) {
+  ssize_t n;
+  do n = ::read(fd.get(), out, size);
+  while (n < 0 && errno == EINTR);
+  if (n < 0) throw_file_failure(path, "cannot read", errno);
+  return std::size_t(n);
+}
+
+void write_all(const owned_fd& fd, const char* data, std::size_t size, const std::string& path,
+               const char* what) {
+  const char* p = data;
+  const char* const end = data + size;
+  while (p < end) {
+    const ssize_t n = ::write(fd.get(), p, std::size_t(end - p));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw_file_failure(path, what, errno);
+    }
+    p += n;
+  }
+}
+
+}  // namespace tjmap

@@ -1,0 +1,57 @@
+#pragma once
+// Raw file input and output: one owner per open descriptor, read and write loops that
+// retry after a signal, the buffer size every file goes through, and the one message of a
+// failed file operation, "PATH: WHAT: REASON".
+
+#include <cstddef>
+#include <string>
+
+namespace tjmap {
+
+/// Size of the buffer that every file of a run is read or written through.
+inline constexpr std::size_t io_buffer_size = std::size_t(1) << 20;
+
+/// Throws io_error "PATH: WHAT: REASON", the reason being the text of error (an errno).
+[[noreturn]] void throw_file_failure(const std::string& path, const char* what, int error);
+
+/// An open file descriptor and its one owner: closed when the owner goes (failures then
+/// are not reported) or by close() (failures reported). Moves, never copies.
+class owned_fd {
+ public:
+  owned_fd() = default;
+  explicit owned_fd(int fd) : fd_(fd) {}
+  ~owned_fd();
+  owned_fd(owned_fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  owned_fd& operator=(owned_fd&& other) noexcept;
+  owned_fd(const owned_fd&) = delete;
+  owned_fd& operator=(const owned_fd&) = delete;
+
+  int get() const { return fd_; }
+  bool is_open() const { return fd_ >= 0; }
+
+  /// Closes the descriptor; throws "PATH: WHAT: REASON" when the close fails.
+  void close(const std::string& path, const char* what);
+
+ private:
+  int fd_ = -1;
+};
+
+/// Opens path for reading; failure: "PATH: cannot open: REASON".
+owned_fd open_for_reading(const std::string& path);
+
+/// Opens path for reading, creating it empty when it does not exist; failure:
+/// "PATH: cannot open or create: REASON" (a directory is refused).
+owned_fd open_or_create(const std::string& path);
+
+/// Creates path for writing, or empties the file of that name; failure: "PATH: WHAT: REASON".
+owned_fd create_for_writing(const std::string& path, const char* what);
+
+/// Reads at most size bytes into out; returns how many came, 0 at the end of the file.
+/// Failure: "PATH: cannot read: REASON".
+std::size_t read_some(const owned_fd& fd, char* out, std::size_t size, const std::string& path);
+
+/// Writes all size bytes of data; failure: "PATH: WHAT: REASON".
+void write_all(const owned_fd& fd, const char* data, std::size_t size, const std::string& path,
+               const char* what);
+
+}  // namespace tjmap
