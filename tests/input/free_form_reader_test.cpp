@@ -12,23 +12,14 @@
 #include <vector>
 
 #include "io/io_error.hpp"
+#include "support/io_error_of.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace tjmap {
 namespace {
 
+using test::io_error_of;
 using test::scratch_dir;
-
-/// The message of the io_error that f throws, or "no error".
-template <typename F>
-std::string error_of(F&& f) {
-  try {
-    f();
-  } catch (const io_error& e) {
-    return e.what();
-  }
-  return "no error";
-}
 
 std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
@@ -143,7 +134,7 @@ TEST(FreeFormReader, IntegersAreSigned32BitOnly) {
     dir.write("int.txt", std::string("\n") + c.text + " description\n");
     free_form_reader in(dir.file("int.txt"));
     std::int32_t v = 0;
-    const std::string message = error_of([&] { ASSERT_TRUE(in.read_int(v)); });
+    const std::string message = io_error_of([&] { ASSERT_TRUE(in.read_int(v)); });
     if (*c.error) {
       EXPECT_EQ(dir.file("int.txt") + ": line 2: " + c.error, message) << c.text;
     } else {
@@ -260,7 +251,7 @@ TEST(FreeFormReader, ReadErrorsNameFileLineAndToken) {
     dir.write("bad.ang", c.content);
     free_form_reader in(dir.file("bad.ang"));
     float v[5];
-    EXPECT_EQ(dir.file("bad.ang") + ": " + c.message, error_of([&] { in.read_reals(v, 5); }))
+    EXPECT_EQ(dir.file("bad.ang") + ": " + c.message, io_error_of([&] { in.read_reals(v, 5); }))
         << c.content;
   }
 
@@ -269,7 +260,7 @@ TEST(FreeFormReader, ReadErrorsNameFileLineAndToken) {
   std::string text;
   EXPECT_EQ(dir.file("input.txt") +
                 ": line 1: expected a text, found a quote that is not closed on its line",
-            error_of([&] { in.read_text(text); }));
+            io_error_of([&] { in.read_text(text); }));
 }
 
 TEST(FreeFormReader, EndOfFile) {
@@ -337,7 +328,7 @@ TEST(FreeFormReader, ParameterFileOneValuePerLine) {
   EXPECT_EQ(0.25f, xstep);
   EXPECT_EQ(6, in.line_number());
   EXPECT_EQ(dir.file("input.txt") + ": line 7: expected an integer, found '2.5'",
-            error_of([&] { in.read_int(n); }));
+            io_error_of([&] { in.read_int(n); }));
 }
 
 // Lines and runs of blanks longer than the read buffer, and values at every position
@@ -370,13 +361,13 @@ TEST(FreeFormReader, LinesLongerThanTheBuffer) {
   dir.write("huge.ang", std::string(2 * mib, '7') + "\n");
   free_form_reader huge(dir.file("huge.ang"));
   EXPECT_NE(std::string::npos,
-            error_of([&] { huge.read_reals(v, 1); }).find("line 1: a value of more than"));
+            io_error_of([&] { huge.read_reals(v, 1); }).find("line 1: a value of more than"));
 }
 
 TEST(FreeFormReader, MissingFileIsAnError) {
   scratch_dir dir;
   EXPECT_EQ(dir.file("none.txt") + ": cannot open: No such file or directory",
-            error_of([&] { free_form_reader in(dir.file("none.txt")); }));
+            io_error_of([&] { free_form_reader in(dir.file("none.txt")); }));
 }
 
 }  // namespace

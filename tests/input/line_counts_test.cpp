@@ -7,6 +7,7 @@
 #include <string>
 
 #include "io/io_error.hpp"
+#include "support/io_error_of.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace tjmap {
@@ -82,12 +83,8 @@ TEST(LineCounts, DirectoryIsAnErrorNamingIt) {
   scratch_dir dir;
   std::filesystem::create_directory(dir.path() / "segs_001.txt");
   const std::string path = dir.file("segs_001.txt");
-  try {
-    open_or_create(path);
-    FAIL() << "no error";
-  } catch (const io_error& e) {
-    EXPECT_EQ(0u, std::string(e.what()).find(path + ": ")) << e.what();
-  }
+  const std::string message = test::io_error_of([&] { open_or_create(path); });
+  EXPECT_EQ(0u, message.find(path + ": ")) << message;
 }
 
 }  // namespace

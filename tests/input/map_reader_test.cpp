@@ -10,6 +10,7 @@
 #include "io/io_error.hpp"
 #include "main/layer_params.hpp"
 #include "main/reported_reads.hpp"
+#include "support/io_error_of.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace tjmap {
@@ -46,12 +47,7 @@ struct map_fixture {
     return read_map_reported(dir.file("scan_001.ang"), nheader, map_shape_of(p), *map, *grains);
   }
   std::string error(const std::string& content, const run_params& p, int nheader = 2) {
-    try {
-      read(content, p, nheader);
-    } catch (const io_error& e) {
-      return e.what();
-    }
-    return "no error";
+    return test::io_error_of([&] { read(content, p, nheader); });
   }
   std::vector<int> grain_numbers(int nrows, int ncols) const {
     std::vector<int> g;

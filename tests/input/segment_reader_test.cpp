@@ -8,6 +8,7 @@
 #include "input/line_counts.hpp"
 #include "io/io_error.hpp"
 #include "main/reported_reads.hpp"
+#include "support/io_error_of.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace tjmap {
@@ -27,12 +28,7 @@ struct segment_fixture {
     return read_segments_reported(path, lines, count_header_lines(path, lines), *segments);
   }
   std::string error(const std::string& content) {
-    try {
-      read(content);
-    } catch (const io_error& e) {
-      return e.what();
-    }
-    return "no error";
+    return test::io_error_of([&] { read(content); });
   }
 };
 

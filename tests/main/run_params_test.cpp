@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "io/io_error.hpp"
+#include "support/io_error_of.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace tjmap {
@@ -126,14 +127,9 @@ TEST(LoadRunParams, FailuresNameTheFile) {
   for (const auto& c : cases) {
     std::filesystem::remove(dir.file("input.txt"));
     if (!c.content.empty()) dir.write("input.txt", c.content);
-    try {
-      load_runparams(dir.file("input.txt"));
-      ADD_FAILURE() << c.what << ": no error";
-    } catch (const io_error& e) {
-      const std::string message = e.what();
-      EXPECT_NE(std::string::npos, message.find("input.txt")) << c.what << ": " << message;
-      EXPECT_NE(std::string::npos, message.find(c.expected_part)) << c.what << ": " << message;
-    }
+    const std::string message = test::io_error_of([&] { load_runparams(dir.file("input.txt")); });
+    EXPECT_NE(std::string::npos, message.find("input.txt")) << c.what << ": " << message;
+    EXPECT_NE(std::string::npos, message.find(c.expected_part)) << c.what << ": " << message;
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include "io/io_error.hpp"
 #include "page_fixture.hpp"
+#include "render/page_file.hpp"
+#include "support/io_error_of.hpp"
 
 namespace tjmap {
 namespace {
@@ -84,13 +86,18 @@ TEST(PageWriter, FailuresNameThePageFile) {
   page_fixture f;
   const std::string missing_dir = "/nonexistent-dir/map_t.ps";
   for (const std::string& path : {missing_dir, std::string("/dev/full")}) {
-    try {
-      f.write(path);
-      ADD_FAILURE() << "no error for " << path;
-    } catch (const io_error& e) {
-      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
-    }
+    const std::string message = test::io_error_of([&] { f.write(path); });
+    EXPECT_NE(message.find(path), std::string::npos) << message;
   }
+}
+
+TEST(PageWriter, AWriteFailureOfAGivenDescriptorNamesThePage) {
+  // A page handed a descriptor that fails every write, under its own name.
+  scratch_dir dir;
+  page_file page(dir.file("map_t.ps"), create_for_writing("/dev/full", "cannot create"));
+  page.line("%!PS");
+  EXPECT_EQ(dir.file("map_t.ps") + ": cannot write the page file: No space left on device",
+            test::io_error_of([&] { page.close(); }));
 }
 
 TEST(PageWriter, LargePagesGoOutWholeThroughTheBuffer) {
