@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "gs_raster.hpp"
 #include "page_fixture.hpp"
+#include "support/gs_raster.hpp"
 
 namespace tjmap {
 namespace {

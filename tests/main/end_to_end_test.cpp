@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "gs_raster.hpp"
+#include "support/gs_raster.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace tjmap {
