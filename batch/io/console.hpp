@@ -2,7 +2,9 @@
 // The console of a run: messages on standard output, warnings and the failure report on
 // standard error. Every console write of the tool goes through here.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tjmap {
 
@@ -18,5 +20,33 @@ void report_failure(std::string_view message);
 
 /// Flushes standard output; false when the console messages could not all be written.
 bool flush_console();
+
+/// Console lines held back: a map worked on ahead of its turn keeps its lines here, and
+/// they are written when its turn comes, in the order they were made.
+class held_console {
+ public:
+  /// Writes the held lines, each to its stream, in order, and forgets them.
+  void replay();
+  void clear() { lines_.clear(); }
+
+ private:
+  friend void say(std::string_view line);
+  friend void warn(std::string_view file, std::string_view what);
+  struct held_line {
+    bool to_error;     ///< standard error (a warning) rather than standard output
+    std::string text;  ///< without its line feed
+  };
+  std::vector<held_line> lines_;
+};
+
+/// While one lives, say and warn on the thread that made it go to console instead of
+/// the streams. Holds do not nest.
+class console_hold {
+ public:
+  explicit console_hold(held_console& console);
+  ~console_hold();
+  console_hold(const console_hold&) = delete;
+  console_hold& operator=(const console_hold&) = delete;
+};
 
 }  // namespace tjmap

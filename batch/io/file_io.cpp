@@ -1,7 +1,10 @@
 #include "io/file_io.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <cerrno>
 #include <cstring>
@@ -53,6 +56,24 @@ owned_fd create_for_writing(const std::string& path, const char* what) {
   if (fd < 0) throw_file_failure(path, what, errno);
   return owned_fd(fd);
 }
+
+owned_fd create_new_for_writing(const std::string& path, const char* what) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) throw_file_failure(path, what, errno);
+  return owned_fd(fd);
+}
+
+bool replaceable_by_rename(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode) && st.st_nlink == 1 && ::access(path.c_str(), W_OK) == 0;
+}
+
+bool rename_file(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+void remove_file(const std::string& path) { ::unlink(path.c_str()); }
 
 std::size_t read_some(const owned_fd& fd, char* out, std::size_t size, const std::string& path) {
   ssize_t n;

@@ -46,6 +46,21 @@ owned_fd open_or_create(const std::string& path);
 /// Creates path for writing, or empties the file of that name; failure: "PATH: WHAT: REASON".
 owned_fd create_for_writing(const std::string& path, const char* what);
 
+/// Creates path for writing; fails when a file of that name exists already (so nothing of
+/// anyone else's is ever emptied). Failure: "PATH: WHAT: REASON".
+owned_fd create_new_for_writing(const std::string& path, const char* what);
+
+/// True when a file written elsewhere and renamed to path leaves the folder just as
+/// writing path in place would: path does not exist, or it is a plain file of one link
+/// (no symbolic link, no second name) that may be written.
+bool replaceable_by_rename(const std::string& path);
+
+/// Renames from to to, replacing to; false when that fails (nothing changed).
+bool rename_file(const std::string& from, const std::string& to);
+
+/// Removes the file at path, when there is one; failures are not reported.
+void remove_file(const std::string& path);
+
 /// Reads at most size bytes into out; returns how many came, 0 at the end of the file.
 /// Failure: "PATH: cannot read: REASON".
 std::size_t read_some(const owned_fd& fd, char* out, std::size_t size, const std::string& path);

@@ -1,6 +1,7 @@
 #include "render/page_writer.hpp"
 
 #include <cstring>
+#include <utility>
 
 #include "render/colour_cache.hpp"
 #include "render/page_file.hpp"
@@ -29,16 +30,27 @@ void draw_dots(page_file& page, const page_layout& layout, const point_map& map,
   }
 }
 
-}  // namespace
-
-void write_page(const std::string& psfile, const page_layout& layout, const point_map& map,
-                const grain_table& grains, const segment_table& segments) {
-  page_file page(psfile);
+void write_page_into(page_file& page, const page_layout& layout, const point_map& map,
+                     const grain_table& grains, const segment_table& segments) {
   write_page_start(page);
   draw_dots(page, layout, map, grains);
   draw_segments(page, layout, segments);
   write_page_end(page);
   page.close();
+}
+
+}  // namespace
+
+void write_page(const std::string& psfile, const page_layout& layout, const point_map& map,
+                const grain_table& grains, const segment_table& segments) {
+  page_file page(psfile);
+  write_page_into(page, layout, map, grains, segments);
+}
+
+void write_page(const std::string& path, owned_fd fd, const page_layout& layout,
+                const point_map& map, const grain_table& grains, const segment_table& segments) {
+  page_file page(path, std::move(fd));
+  write_page_into(page, layout, map, grains, segments);
 }
 
 }  // namespace tjmap

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "io/file_io.hpp"
 #include "render/page_layout.hpp"
 #include "tables/run_tables.hpp"
 
@@ -13,5 +14,9 @@ namespace tjmap {
 /// written.
 void write_page(const std::string& psfile, const page_layout& layout, const point_map& map,
                 const grain_table& grains, const segment_table& segments);
+
+/// The same page written to fd, open for writing, under the name path.
+void write_page(const std::string& path, owned_fd fd, const page_layout& layout,
+                const point_map& map, const grain_table& grains, const segment_table& segments);
 
 }  // namespace tjmap

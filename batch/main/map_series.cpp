@@ -1,0 +1,185 @@
+#include "main/map_series.hpp"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "io/console.hpp"
+#include "io/file_io.hpp"
+#include "main/file_names.hpp"
+#include "main/process_map.hpp"
+
+namespace tjmap {
+namespace {
+
+/// One map of the series and what was made of it ahead of its turn.
+struct series_map {
+  enum class state { open, taken, done };
+  state progress = state::open;
+  bool usable = false;  // the work ahead went through like the work in turn would
+  map_outcome outcome = map_outcome::go_on;
+  held_console console;  // its console lines, held for its turn
+  std::string page;      // the temporary holding its page; empty when there is none
+};
+
+class map_series {
+ public:
+  map_series(const run_params& params, const map_shape& shape, const page_layout& layout,
+             int workers)
+      : params_(params),
+        shape_(shape),
+        layout_(layout),
+        maps_(std::size_t(params.nlast - params.nfirst + 1)),
+        lookahead_(2 * workers) {
+    threads_.reserve(std::size_t(workers));
+    for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
+  }
+
+  /// Stops the workers (each ends the map it is on) and removes every temporary left.
+  ~map_series() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    for (series_map& m : maps_)
+      if (!m.page.empty()) remove_file(m.page);
+  }
+
+  map_series(const map_series&) = delete;
+  map_series& operator=(const map_series&) = delete;
+
+  /// Commits the maps in order; false when one stopped the run.
+  bool run() {
+    for (int i = 0; i < int(maps_.size()); ++i) {
+      series_map& m = maps_[std::size_t(i)];
+      bool mine = false;
+      {
+        std::unique_lock lock(mutex_);
+        if (m.progress == series_map::state::open) {
+          // No worker has come to it yet: its turn runs it here and now.
+          m.progress = series_map::state::taken;
+          next_open_ = i + 1;
+          mine = true;
+        } else {
+          changed_.wait(lock, [&] { return m.progress == series_map::state::done; });
+        }
+      }
+      const int n = params_.nfirst + i;
+      const map_outcome outcome = mine ? run_in_turn(n) : commit(n, m);
+      {
+        std::lock_guard lock(mutex_);
+        turn_ = i + 1;
+      }
+      changed_.notify_all();
+      if (outcome == map_outcome::stop) return false;
+    }
+    return true;
+  }
+
+ private:
+  /// A worker: takes the next open map within the lookahead, until none is left.
+  void work() {
+    std::unique_ptr<map_tables> tables;
+    for (;;) {
+      int i;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] {
+          return stopping_ || next_open_ >= int(maps_.size()) || next_open_ < turn_ + lookahead_;
+        });
+        if (stopping_ || next_open_ >= int(maps_.size())) return;
+        i = next_open_++;
+        maps_[std::size_t(i)].progress = series_map::state::taken;
+      }
+      series_map& m = maps_[std::size_t(i)];
+      work_ahead(params_.nfirst + i, m, tables);
+      {
+        std::lock_guard lock(mutex_);
+        m.progress = series_map::state::done;
+      }
+      changed_.notify_all();
+    }
+  }
+
+  /// Map n ahead of its turn; m.usable tells whether it stands for the map's turn.
+  void work_ahead(int n, series_map& m, std::unique_ptr<map_tables>& tables) {
+    try {
+      if (!tables) tables = std::make_unique<map_tables>();
+      const map_files files = name_map_files(n, params_);
+      const std::string page = files.psfile + "." + files.mapnum + ".partial";
+      owned_fd page_fd = create_new_for_writing(page, "cannot create the page file");
+      m.page = page;  // from here on the temporary is this map's, to be removed or renamed
+      console_hold hold(m.console);
+      m.outcome = process_map_ahead(n, params_, shape_, layout_, *tables, page, std::move(page_fd));
+      m.usable = true;
+    } catch (...) {
+      // Whatever went wrong is met again, and told, in the map's turn.
+      m.usable = false;
+    }
+    if (!m.usable || m.outcome == map_outcome::stop) {
+      if (!m.page.empty()) remove_file(m.page);
+      m.page.clear();
+    }
+    if (!m.usable) m.console.clear();
+  }
+
+  /// Map n in its turn, after work ahead: its lines and page, or the map run again.
+  map_outcome commit(int n, series_map& m) {
+    if (m.usable) {
+      if (m.page.empty()) {
+        m.console.replay();
+        return m.outcome;
+      }
+      const std::string psfile = name_map_files(n, params_).psfile;
+      if (replaceable_by_rename(psfile) && rename_file(m.page, psfile)) {
+        m.page.clear();
+        m.console.replay();
+        return m.outcome;
+      }
+    }
+    if (!m.page.empty()) remove_file(m.page);
+    m.page.clear();
+    m.console.clear();
+    return run_in_turn(n);
+  }
+
+  map_outcome run_in_turn(int n) {
+    if (!own_tables_) own_tables_ = std::make_unique<map_tables>();
+    return process_map(n, params_, shape_, layout_, *own_tables_);
+  }
+
+  const run_params& params_;
+  const map_shape& shape_;
+  const page_layout& layout_;
+  std::vector<series_map> maps_;  // map nfirst + i at i
+  const int lookahead_;           // maps a worker may be ahead of the turn
+  std::unique_ptr<map_tables> own_tables_;
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int next_open_ = 0;  // the first map no one has taken
+  int turn_ = 0;       // the map whose turn it is
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+long bytes_per_map_in_flight(const map_shape& shape) {
+  const long points = long(shape.nrows > 0 ? shape.nrows : 1) * (shape.ncols > 0 ? shape.ncols : 1);
+  return points * long(sizeof(map_point)) + (long(8) << 20);
+}
+
+bool process_maps_in_parallel(const run_params& params, const map_shape& shape,
+                              const page_layout& layout, int workers) {
+  map_series series(params, shape, layout, workers);
+  return series.run();
+}
+
+}  // namespace tjmap
