@@ -58,6 +58,8 @@ std::optional<map_name> parse_map_name(const std::string& path) {
 
 std::string suggested_map_name(const std::string& path) {
   std::string stem = file_of(path);
+  if (const std::size_t ang = stem.find(".ang"); ang != std::string::npos && ang > 0)
+    stem.resize(ang + 4);  // "scan_7.ang.bak" is the map scan_7.ang
   const std::size_t dot = stem.rfind('.');
   if (dot != std::string::npos && dot > 0) stem.resize(dot);
   std::size_t digits = stem.size();

@@ -38,7 +38,8 @@ bool fits(const page_box& b) { return b.right - b.left <= room_x && b.top - b.bo
 /// The largest value of four significant digits not above s.
 float four_digits_down(float s) {
   const double e = std::pow(10.0, std::floor(std::log10(double(s))) - 3);
-  return float(std::floor(double(s) / e) * e);
+  // A float such as 0.1793f lies just below its text: it keeps its fourth digit.
+  return float(std::floor(double(s) / e * (1 + 1e-6)) * e);
 }
 
 /// The float that tjmap reads for the shortest text of s.
@@ -68,8 +69,10 @@ page_layout fit_page(const map_extent& m, bool grouped) {
     const page_box b = box_at(m, grouped, s, sign * s);
     const float ratio = std::min(room_x / (b.right - b.left), room_y / (b.top - b.bottom));
     s = four_digits_down(s * ratio);
-    for (int i = 0; i < 1000 && !fits(box_at(m, grouped, s, sign * s)); ++i)
-      s = four_digits_down(s * 0.995f);
+    // Down in the last of the four digits: the legend and the dots' own size make the
+    // box a little larger than the ratio supposes.
+    for (int i = 0; i < 10000 && !fits(box_at(m, grouped, s, sign * s)); ++i)
+      s = four_digits_down(s - float(std::pow(10.0, std::floor(std::log10(double(s))) - 3)));
   }
   l.xscale = s;
   l.yscale = sign * s;
