@@ -104,8 +104,11 @@ int init_sequence(const init_options& o) {
 
   // Segment files: one base present for every map of the range.
   const segment_bases segs = find_segment_bases(name->folder, p.nfirst, p.nlast);
-  const bool segments_found = segs.complete.size() == 1;
-  p.segname = segments_found ? segs.complete.front() : name->base + "_seg";
+  // Empty files count only when nothing else fits: a run of tjmap leaves empty files
+  // behind for the segments it did not find.
+  const std::vector<std::string>& fitting = segs.complete.empty() ? segs.empty : segs.complete;
+  const bool segments_found = fitting.size() == 1;
+  p.segname = segments_found ? fitting.front() : name->base + "_seg";
 
   // The map itself: its header, then one pass over its points.
   const int nheader = count_header_lines(mapfile, nlines);
@@ -149,13 +152,13 @@ int init_sequence(const init_options& o) {
   if (segments_found) {
     report("segname", "'" + p.segname + "'", "the segment files present for every map");
   } else {
-    report("segname", "'" + p.segname + "'", "a default name (none found)");
-    std::string why = segs.complete.empty()
+    report("segname", "'" + p.segname + "'",
+           fitting.empty() ? "a default name (none found)" : "a default name (several fit)");
+    std::string why = fitting.empty()
                           ? "no segment files SEG_NNN.txt are present for every map of the run"
                           : "several bases of segment files fit (";
-    if (!segs.complete.empty()) {
-      for (std::size_t i = 0; i < segs.complete.size(); ++i)
-        why += (i ? ", " : "") + segs.complete[i];
+    if (!fitting.empty()) {
+      for (std::size_t i = 0; i < fitting.size(); ++i) why += (i ? ", " : "") + fitting[i];
       why += "); edit segname to choose one";
     }
     say("  " + why + ": tjmap will create empty segment files " +

@@ -96,18 +96,30 @@ map_range find_map_range(const map_name& map) {
 }
 
 segment_bases find_segment_bases(const std::string& folder, int nfirst, int nlast) {
-  std::map<std::string, int> found;  // base -> files present for the range
+  struct files {
+    int count = 0;
+    bool any_lines = false;
+  };
+  std::map<std::string, files> found;  // base -> its files present for the range
   std::error_code ec;
   const fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const auto split = split_numbered(it->path().filename().string(), ".txt");
     if (split && split->second >= nfirst && split->second <= nlast &&
-        exists_file(it->path().string()))
-      ++found[split->first];
+        exists_file(it->path().string())) {
+      files& f = found[split->first];
+      ++f.count;
+      std::error_code size_ec;
+      f.any_lines = f.any_lines || fs::file_size(it->path(), size_ec) > 0;
+    }
   }
   segment_bases bases;
-  for (const auto& [base, count] : found)
-    (count == nlast - nfirst + 1 ? bases.complete : bases.partial).push_back(base);
+  for (const auto& [base, f] : found) {
+    if (f.count != nlast - nfirst + 1)
+      bases.partial.push_back(base);
+    else
+      (f.any_lines ? bases.complete : bases.empty).push_back(base);
+  }
   return bases;
 }
 

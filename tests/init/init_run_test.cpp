@@ -206,6 +206,10 @@ TEST(InitRun, SegmentFilesOfOneBaseAreTakenOtherwiseADefault) {
     const auto init = run_init(dir, "scan_001.ang");
     EXPECT_NE(std::string::npos, init.out.find("tjmap will create empty segment files")) << init.out;
     EXPECT_EQ(0, dir.run_tjmap().status);
+    // The empty files left behind, and then real ones: the real ones are taken.
+    dir.write("tj_001.txt", segments);
+    EXPECT_EQ(0, run_init(dir, "--force scan_001.ang").status);
+    EXPECT_EQ("tj", load_runparams(dir.file("input.txt")).segname);
   }
   {
     scratch_dir dir;  // exactly one base fits every map; another only some

@@ -54,10 +54,13 @@ TEST(MapSeries, SegmentBasesPresentForEveryMapOrSome) {
   scratch_dir dir;
   for (const char* f : {"seg_002.txt", "seg_003.txt", "tj_002.txt", "tj_003.txt",
                         "odd_003.txt", "seg_004.txt", "x_2.txt"})
-    dir.write(f, "");
+    dir.write(f, "1 2 3 4 5 6 7 8 9 10\n");
+  dir.write("left_002.txt", "");  // empty, as a run of tjmap leaves them
+  dir.write("left_003.txt", "");
   const std::string folder = dir.path().string() + "/";
   auto b = find_segment_bases(folder, 2, 3);
   EXPECT_EQ((std::vector<std::string>{"seg", "tj"}), b.complete);
+  EXPECT_EQ(std::vector<std::string>{"left"}, b.empty);
   EXPECT_EQ(std::vector<std::string>{"odd"}, b.partial);
   b = find_segment_bases(folder, 3, 4);
   EXPECT_EQ(std::vector<std::string>{"seg"}, b.complete);
