@@ -85,7 +85,7 @@ int init_sequence(const init_options& o) {
   // The map must be there and readable before anything is decided.
   const int probe = ::open(mapfile.c_str(), O_RDONLY | O_CLOEXEC);
   if (probe < 0) throw io_error(mapfile + ": cannot open: " + std::strerror(errno));
-  const int nlines = count_lines(probe, mapfile);
+  ::close(probe);
 
   const std::string input_path = name->folder + input_file_name;
   if (!o.force && ::access(input_path.c_str(), F_OK) == 0) {
@@ -111,7 +111,8 @@ int init_sequence(const init_options& o) {
   p.segname = segments_found ? fitting.front() : name->base + "_seg";
 
   // The map itself: its header, then one pass over its points.
-  const int nheader = count_header_lines(mapfile, nlines);
+  // The header ends at the first line without a "#": no count of all lines is needed.
+  const int nheader = count_header_lines(mapfile, INT_MAX);
   const ang_header header = read_ang_header(mapfile, nheader);
   const grid_survey survey = survey_grid(mapfile, nheader, max_grains + 1);
   if (survey.npoints == 0)
