@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "input/map_data.hpp"
 
@@ -33,6 +35,15 @@ sourced<T> from_data(T data, const std::optional<T>& stated, const char* key, Sa
 }
 
 bool same_int(int a, int b) { return a == b; }
+
+/// A step measured from coordinates, to five significant digits: the coordinates are
+/// rounded themselves, so more digits would only show their rounding.
+float measured_step(float step) {
+  if (!(step > 0)) return step;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.5g", double(step));
+  return std::strtof(buf, nullptr);
+}
 
 /// A step the coordinates cannot tell: the header's, else the other step, else 1.
 sourced<float> fallback_step(const std::optional<float>& stated, const char* key, float other,
@@ -103,7 +114,7 @@ grid_choice choose_grid(const ang_header& header, const grid_survey& s) {
     c.nrows = from_data(int(nrows), header.nrows, "NROWS", same_int, warn);
     c.ncolsodd = from_data(odd, header.ncols_odd, "NCOLS_ODD", same_int, warn);
     c.ncolseven = from_data(even, header.ncols_even, "NCOLS_EVEN", same_int, warn);
-    const float xstep = s.xstep(), ystep = s.ystep();
+    const float xstep = measured_step(s.xstep()), ystep = measured_step(s.ystep());
     c.xstep = xstep > 0 ? from_data(xstep, header.xstep, "XSTEP", steps_agree, warn)
                         : fallback_step(header.xstep, "XSTEP", ystep, "one point a row");
     c.ystep = ystep > 0 ? from_data(ystep, header.ystep, "YSTEP", steps_agree, warn)
@@ -138,7 +149,7 @@ grid_choice choose_grid(const ang_header& header, const grid_survey& s) {
                      std::to_string(rows) + " rows of " + std::to_string(cols) +
                      " points; check the map");
     }
-    const float xstep = s.xstep(), ystep = s.ystep();
+    const float xstep = measured_step(s.xstep()), ystep = measured_step(s.ystep());
     c.xstep = header.xstep ? sourced<float>{*header.xstep, "the header"}
                            : fallback_step(std::nullopt, "XSTEP", xstep > 0 ? xstep : ystep,
                                            "the points are not in row order");

@@ -241,7 +241,7 @@ int init_run(int argc, char** argv) {
   std::string why;
   const auto options = parse_options(argc, argv, why);
   if (!options) {
-    tell("tjmap-init: " + why + "\n" + init_help);
+    tell("tjmap-init: " + why + "\nUsage: tjmap-init [--force] [--grouped] MAPFILE (--help tells more)");
     return init_refused;
   }
   if (options->help) {
