@@ -1,21 +1,17 @@
 #include "init/grid_choice.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "init/real_text.hpp"
 #include "input/map_data.hpp"
 
 namespace tjmap {
 namespace {
 
-std::string text_of(float v) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+std::string text_of(float v) { return real_text(v); }
 std::string text_of(int v) { return std::to_string(v); }
 
 const char* grid_word(int grid) { return grid == 0 ? "HexGrid" : "SqrGrid"; }

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include "init/map_series.hpp"
 #include "init/options.hpp"
 #include "init/page_fit.hpp"
+#include "init/real_text.hpp"
 #include "input/ang_header.hpp"
 #include "input/grid_survey.hpp"
 #include "input/line_counts.hpp"
@@ -43,12 +43,6 @@ void tell(const std::string& line) {
 }
 
 void warn(const std::string& file, const std::string& what) { tell(file + ": warning: " + what); }
-
-std::string real_text(float v) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
 
 std::string three_digits(int n) { return numbered_name("", n, "").substr(1); }
 

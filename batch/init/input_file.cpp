@@ -1,10 +1,10 @@
 #include "init/input_file.hpp"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 
+#include "init/real_text.hpp"
 #include "io_error.hpp"
 
 namespace tjmap {
@@ -19,11 +19,7 @@ std::string quoted(const std::string& name) {
   return q + "'";
 }
 
-std::string number(float v) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+std::string number(float v) { return real_text(v); }
 std::string number(int v) { return std::to_string(v); }
 
 /// The value, padded to a column, then the name and its meaning.

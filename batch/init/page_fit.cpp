@@ -1,9 +1,10 @@
 #include "init/page_fit.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include "init/real_text.hpp"
 
 namespace tjmap {
 namespace {
@@ -43,13 +44,7 @@ float four_digits_down(float s) {
 }
 
 /// The float that tjmap reads for the shortest text of s.
-float as_written(float s) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, s);
-  float v = s;
-  std::from_chars(buf, r.ptr, v);
-  return v;
-}
+float as_written(float s) { return std::strtof(real_text(s).c_str(), nullptr); }
 
 }  // namespace
 
