@@ -62,7 +62,9 @@ grid_choice choose_grid(const ang_header& header, const grid_survey& s) {
     warn.push_back("the header's GRID value '" + header.grid_text + "' names no grid");
 
   if (s.regular()) {
-    const long a = s.row1_length, b = s.row2_length;
+    const long a = s.row1_length;
+    // Of two rows, a second one shorter than a hexagonal row is a square row cut off.
+    const long b = s.nrows == 2 && s.row2_length < a - 1 ? a : s.row2_length;
     int grid = 1, odd = int(a), even = int(a);
     if (s.nrows >= 2) {
       const bool shifted = b > 0 && a > 1 &&

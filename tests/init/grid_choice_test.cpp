@@ -75,6 +75,8 @@ TEST(GridChoice, TheCoordinatesDecideAndTheHeaderFillsIn) {
        regular_map(3, 4, 4, 4, 0.49988f, 0.49988f), {1, 3, 4, 4, 0.4999f, 0.4999f, 0}},
       {"one row: the step along it stands for both", ang_header{},
        regular_map(1, 6, 0, 6, 2.0f, 0), {1, 1, 6, 6, 2.0f, 2.0f, 0}},
+      {"two rows, the second cut off", ang_header{},
+       regular_map(2, 40, 8, 8, 0.25f, 0.25f), {1, 1, 40, 40, 0.25f, 0.25f, 1}},
       {"rows of 4 and 6 by turns: 4 a row", ang_header{},
        regular_map(4, 4, 6, 6, 1, 1), {1, 4, 4, 4, 1, 1, 1}},
   };
