@@ -23,7 +23,8 @@ bool steps_agree(float a, float b) { return std::fabs(a - b) <= 0.01f * std::max
 template <typename T, typename Same>
 sourced<T> from_data(T data, const std::optional<T>& stated, const char* key, Same same,
                      std::vector<std::string>& warnings) {
-  if (!stated) return {data, "the coordinates (the header does not state " + std::string(key) + ")"};
+  if (!stated)
+    return {data, "the coordinates (the header does not state " + std::string(key) + ")"};
   if (same(*stated, data)) return {*stated, "the header; the coordinates agree"};
   warnings.push_back("the header states " + std::string(key) + " " + text_of(*stated) +
                      ", the coordinates give " + text_of(data) + ": the coordinates are used");
@@ -45,7 +46,8 @@ float measured_step(float step) {
 sourced<float> fallback_step(const std::optional<float>& stated, const char* key, float other,
                              const char* why) {
   if (stated && *stated > 0) return {*stated, std::string("the header (") + why + ")"};
-  if (other > 0) return {other, std::string("the other step (") + why + ", " + key + " not stated)"};
+  if (other > 0)
+    return {other, std::string("the other step (") + why + ", " + key + " not stated)"};
   return {1.0f, std::string("a guess (") + why + ", " + key + " not stated)"};
 }
 
@@ -67,22 +69,24 @@ grid_choice choose_grid(const ang_header& header, const grid_survey& s) {
     const long b = s.nrows == 2 && s.row2_length < a - 1 ? a : s.row2_length;
     int grid = 1, odd = int(a), even = int(a);
     if (s.nrows >= 2) {
-      const bool shifted = b > 0 && a > 1 &&
-                           std::fabs(s.row2_shift() - 0.5f * s.xstep()) < 0.1f * s.xstep();
+      const bool shifted =
+          b > 0 && a > 1 && std::fabs(s.row2_shift() - 0.5f * s.xstep()) < 0.1f * s.xstep();
       if (a == b + 1) {
         grid = 0;
         even = int(b);
         if (!shifted)
-          c.notes.push_back("odd rows hold one point more than even rows, though the rows are "
-                            "not shifted by half a step: read as a hexagonal grid");
+          c.notes.push_back(
+              "odd rows hold one point more than even rows, though the rows are "
+              "not shifted by half a step: read as a hexagonal grid");
       } else if (a == b) {
         if (shifted)
-          c.notes.push_back("alternate rows are shifted by half a step but are equally long: "
-                            "read as a square grid, every point at its own place");
+          c.notes.push_back(
+              "alternate rows are shifted by half a step but are equally long: "
+              "read as a square grid, every point at its own place");
       } else {
         odd = even = int(std::min(a, b));
-        warn.push_back("rows alternate between " + std::to_string(a) + " and " +
-                       std::to_string(b) + " points: tjmap is given " + std::to_string(odd) +
+        warn.push_back("rows alternate between " + std::to_string(a) + " and " + std::to_string(b) +
+                       " points: tjmap is given " + std::to_string(odd) +
                        " a row, so the last points of the file are not drawn");
       }
     }
@@ -92,8 +96,8 @@ grid_choice choose_grid(const ang_header& header, const grid_survey& s) {
     if (s.nrows >= 2 && s.last_row_length < turn) {
       --nrows;
       warn.push_back("the last row holds " + std::to_string(s.last_row_length) + " of " +
-                     std::to_string(turn) + " points: tjmap is given the " +
-                     std::to_string(nrows) + " complete rows, and that row is not drawn");
+                     std::to_string(turn) + " points: tjmap is given the " + std::to_string(nrows) +
+                     " complete rows, and that row is not drawn");
     }
     if (s.nrows == 1) {
       // One row cannot show a hexagonal layout; read as a square row.
@@ -105,8 +109,8 @@ grid_choice choose_grid(const ang_header& header, const grid_survey& s) {
       if (header.grid && *header.grid != grid) {  // the grid by name, not by number
         warn.back() = std::string("the header states GRID ") + grid_word(*header.grid) +
                       ", the coordinates give " + grid_word(grid) + ": the coordinates are used";
-        c.grid.from = std::string("the coordinates (the header states ") +
-                      grid_word(*header.grid) + ")";
+        c.grid.from =
+            std::string("the coordinates (the header states ") + grid_word(*header.grid) + ")";
       }
     }
     c.nrows = from_data(int(nrows), header.nrows, "NROWS", same_int, warn);

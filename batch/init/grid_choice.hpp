@@ -17,7 +17,7 @@ struct sourced {
 
 /// The grid values tjmap is to be given, decided from the header and the coordinates.
 struct grid_choice {
-  sourced<int> grid;       ///< 0 hexagonal, 1 square
+  sourced<int> grid;  ///< 0 hexagonal, 1 square
   sourced<int> nrows;
   sourced<int> ncolsodd;
   sourced<int> ncolseven;

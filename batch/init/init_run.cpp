@@ -86,8 +86,7 @@ void look_at_map(init_findings& f) {
   p.angunits = f.survey.max_angle > two_pi + 0.01f ? 0 : 1;
 
   const grid_survey& s = f.survey;
-  f.page = fit_page({s.xmin, s.xmax, s.ymin, s.ymax, std::max(p.xstep, p.ystep), p.nrows,
-                     p.ystep},
+  f.page = fit_page({s.xmin, s.xmax, s.ymin, s.ymax, std::max(p.xstep, p.ystep), p.nrows, p.ystep},
                     f.grouped);
   p.xoffset = f.page.xoffset;
   p.yoffset = f.page.yoffset;
@@ -98,7 +97,8 @@ void look_at_map(init_findings& f) {
 int init_sequence(const init_options& o) {
   const auto name = parse_map_name(o.mapfile);
   if (!name) {
-    tell(o.mapfile + ": a map file is named BASE_NNN.ang (a base name, an underscore, three "
+    tell(o.mapfile +
+         ": a map file is named BASE_NNN.ang (a base name, an underscore, three "
          "digits, .ang) so that tjmap can number its series; rename it, e.g. to " +
          suggested_map_name(o.mapfile));
     return init_refused;
@@ -108,7 +108,8 @@ int init_sequence(const init_options& o) {
   if (probe < 0) throw io_error(o.mapfile + ": cannot open: " + std::strerror(errno));
   ::close(probe);
   const std::string input_path = name->folder + input_file_name;
-  const std::string kept = input_path + ": exists and is kept; run tjmap-init --force to replace it";
+  const std::string kept =
+      input_path + ": exists and is kept; run tjmap-init --force to replace it";
   if (!o.force && ::access(input_path.c_str(), F_OK) == 0) {
     tell(kept);
     return init_refused;
@@ -138,7 +139,8 @@ int init_run(int argc, char** argv) {
   std::string why;
   const auto options = parse_options(argc, argv, why);
   if (!options) {
-    tell("tjmap-init: " + why + "\nUsage: tjmap-init [--force] [--grouped] MAPFILE (--help tells more)");
+    tell("tjmap-init: " + why +
+         "\nUsage: tjmap-init [--force] [--grouped] MAPFILE (--help tells more)");
     return init_refused;
   }
   if (options->help) {

@@ -50,7 +50,8 @@ std::string input_file_text(const run_params& p) {
   add_line(t, number(p.xoffset), "xoffset", "page x of map x 0, points");
   add_line(t, number(p.yoffset), "yoffset", "page y of map y 0, points");
   add_line(t, number(p.xscale), "xscale", "points per map unit across the page");
-  add_line(t, number(p.yscale), "yscale", "points per map unit up the page (negative: y runs down)");
+  add_line(t, number(p.yscale), "yscale",
+           "points per map unit up the page (negative: y runs down)");
   add_line(t, number(p.angunits), "angunits", "0 angles in degrees, 1 in radians");
   return t;
 }

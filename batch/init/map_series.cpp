@@ -66,8 +66,8 @@ std::string suggested_map_name(const std::string& path) {
   while (digits > 0 && is_digit(stem[digits - 1])) --digits;
   std::string number = stem.substr(digits);
   std::string base = stem.substr(0, digits);
-  while (!base.empty() && (base.back() == '_' || base.back() == '-' || base.back() == '.' ||
-                           base.back() == ' '))
+  while (!base.empty() &&
+         (base.back() == '_' || base.back() == '-' || base.back() == '.' || base.back() == ' '))
     base.pop_back();
   if (base.empty()) base = "map";
   // The number keeps its last three digits' worth when it fits, else starts the series.

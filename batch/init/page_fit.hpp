@@ -5,8 +5,8 @@ namespace tjmap {
 /// Where a map lies in map units, and what places the legend of the grouped mode.
 struct map_extent {
   float xmin = 0, xmax = 0, ymin = 0, ymax = 0;  ///< extent of the points' coordinates
-  float step = 1;   ///< the larger of the two steps: one point per step makes dots touch
-  int nrows = 0;    ///< with ystep, places the legend
+  float step = 1;  ///< the larger of the two steps: one point per step makes dots touch
+  int nrows = 0;   ///< with ystep, places the legend
   float ystep = 0;
 };
 

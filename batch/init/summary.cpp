@@ -97,8 +97,8 @@ void print_page(const init_findings& f) {
 
 void print_what_tjmap_meets(const init_findings& f) {
   const grid_survey& s = f.survey;
-  const std::string distinct = over_grain_limit(s) ? "more than " + std::to_string(max_grains)
-                                                   : std::to_string(s.ndistinct);
+  const std::string distinct =
+      over_grain_limit(s) ? "more than " + std::to_string(max_grains) : std::to_string(s.ndistinct);
   say("tjmap will meet: " + std::to_string(s.npoints) + " points, " + distinct +
       " distinct orientations, " + std::to_string(s.nunindexed) + " unindexed points (4 pi)");
   const auto& counts = f.segment_counts;

@@ -8,14 +8,14 @@ namespace tjmap {
 /// What the header of an orientation map file states about its grid. A value the header
 /// does not state, or states in a form that cannot be read, is empty.
 struct ang_header {
-  int nheader = 0;                 ///< header lines at the top of the file
-  std::optional<int> grid;         ///< "# GRID: HexGrid" gives 0, "SqrGrid" gives 1
-  std::string grid_text;           ///< the GRID value as written, when it names neither
-  std::optional<int> ncols_odd;    ///< "# NCOLS_ODD:"
-  std::optional<int> ncols_even;   ///< "# NCOLS_EVEN:"
-  std::optional<int> nrows;        ///< "# NROWS:"
-  std::optional<float> xstep;      ///< "# XSTEP:"
-  std::optional<float> ystep;      ///< "# YSTEP:"
+  int nheader = 0;                ///< header lines at the top of the file
+  std::optional<int> grid;        ///< "# GRID: HexGrid" gives 0, "SqrGrid" gives 1
+  std::string grid_text;          ///< the GRID value as written, when it names neither
+  std::optional<int> ncols_odd;   ///< "# NCOLS_ODD:"
+  std::optional<int> ncols_even;  ///< "# NCOLS_EVEN:"
+  std::optional<int> nrows;       ///< "# NROWS:"
+  std::optional<float> xstep;     ///< "# XSTEP:"
+  std::optional<float> ystep;     ///< "# YSTEP:"
 };
 
 /// Reads the first nheader lines of the map file at path (its header lines, as

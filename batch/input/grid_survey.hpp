@@ -11,22 +11,22 @@ namespace tjmap {
 /// changes. The rows of a regular map alternate between the length of row 1 (odd rows)
 /// and that of row 2 (even rows); only the last row may be shorter, as in a file cut off.
 struct grid_survey {
-  long npoints = 0;          ///< data points (lines of five numbers) in the file
-  long nrows = 0;            ///< rows: runs of points of equal y
-  long row1_length = 0;      ///< points of row 1
-  long row2_length = 0;      ///< points of row 2 (0 with a single row)
-  long last_row_length = 0;  ///< points of the last row
-  long irregular_row = 0;    ///< first row, before the last, that breaks the alternation; 0: none
-  long irregular_length = 0; ///< its length
-  bool y_turns = false;      ///< y goes up at one change of row and down at another
-  float row1_x_first = 0, row1_x_last = 0;  ///< x of the first and last points of row 1
-  float row2_x_first = 0;                   ///< x of the first point of row 2
-  float row1_y = 0, last_row_y = 0;         ///< y of row 1 and of the last row
+  long npoints = 0;           ///< data points (lines of five numbers) in the file
+  long nrows = 0;             ///< rows: runs of points of equal y
+  long row1_length = 0;       ///< points of row 1
+  long row2_length = 0;       ///< points of row 2 (0 with a single row)
+  long last_row_length = 0;   ///< points of the last row
+  long irregular_row = 0;     ///< first row, before the last, that breaks the alternation; 0: none
+  long irregular_length = 0;  ///< its length
+  bool y_turns = false;       ///< y goes up at one change of row and down at another
+  float row1_x_first = 0, row1_x_last = 0;       ///< x of the first and last points of row 1
+  float row2_x_first = 0;                        ///< x of the first point of row 2
+  float row1_y = 0, last_row_y = 0;              ///< y of row 1 and of the last row
   float xmin = 0, xmax = 0, ymin = 0, ymax = 0;  ///< extent of the coordinates
-  float max_angle = 0;       ///< the largest Euler angle, the unindexed marker set aside
-  long nunindexed = 0;       ///< points with an angle at the unindexed marker 4 pi
-  int ndistinct = 0;         ///< distinct triples of angles, counted up to distinct_cap
-  int distinct_cap = 0;      ///< ndistinct stops here: there may be more
+  float max_angle = 0;   ///< the largest Euler angle, the unindexed marker set aside
+  long nunindexed = 0;   ///< points with an angle at the unindexed marker 4 pi
+  int ndistinct = 0;     ///< distinct triples of angles, counted up to distinct_cap
+  int distinct_cap = 0;  ///< ndistinct stops here: there may be more
 
   /// Step along a row, from row 1's first and last points; 0 when row 1 has one point.
   float xstep() const;
