@@ -1,0 +1,42 @@
+#include "submit/spawn.hpp"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+
+extern char** environ;
+
+namespace tjmap::submit {
+
+int run_program(const std::vector<std::string>& argv, const redirect& to, std::string& error) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  const int mode = O_WRONLY | O_CREAT | O_TRUNC;
+  if (!to.out.empty()) posix_spawn_file_actions_addopen(&actions, 1, to.out.c_str(), mode, 0666);
+  if (!to.err.empty()) posix_spawn_file_actions_addopen(&actions, 2, to.err.c_str(), mode, 0666);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    error = argv[0] + ": cannot start: " + std::strerror(rc);
+    return not_started;
+  }
+  int raw = 0;
+  while (::waitpid(pid, &raw, 0) < 0)
+    if (errno != EINTR) {
+      error = argv[0] + ": lost track of it: " + std::strerror(errno);
+      return not_started;
+    }
+  if (WIFSIGNALED(raw)) return 128 + WTERMSIG(raw);
+  return WEXITSTATUS(raw);
+}
+
+}  // namespace tjmap::submit
