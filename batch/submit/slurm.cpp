@@ -78,7 +78,7 @@ std::vector<std::string> commit_command(const series_plan& plan, const fs::path&
 submission run_sbatch(const std::vector<std::string>& command, const fs::path& work) {
   const redirect to{(work / "sbatch.out").string(), (work / "sbatch.err").string()};
   submission result;
-  const int status = run_program(command, to, result.error);
+  const int status = run_program(command, to, result.error, true);
   if (status == not_started) return result;
   // --parsable prints "ID" or "ID;CLUSTER" as soon as the job is accepted.
   const std::string line = first_line(read_small_file(to.out));

@@ -4,14 +4,33 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cerrno>
 #include <cstring>
 
 extern char** environ;
 
 namespace tjmap::submit {
+namespace {
 
-int run_program(const std::vector<std::string>& argv, const redirect& to, std::string& error) {
+volatile std::sig_atomic_t interruption = 0;
+
+void note_interruption(int) { interruption = 1; }
+
+}  // namespace
+
+void catch_interruptions() {
+  struct sigaction action = {};
+  action.sa_handler = note_interruption;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: the wait below returns, to pass the signal on
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &action, nullptr);
+}
+
+bool interrupted() { return interruption != 0; }
+
+int run_program(const std::vector<std::string>& argv, const redirect& to, std::string& error,
+                bool interruptible) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -30,11 +49,18 @@ int run_program(const std::vector<std::string>& argv, const redirect& to, std::s
     return not_started;
   }
   int raw = 0;
-  while (::waitpid(pid, &raw, 0) < 0)
+  bool passed_on = false;
+  for (;;) {
+    if (interruptible && interruption && !passed_on) {
+      ::kill(pid, SIGTERM);
+      passed_on = true;
+    }
+    if (::waitpid(pid, &raw, 0) >= 0) break;
     if (errno != EINTR) {
       error = argv[0] + ": lost track of it: " + std::strerror(errno);
       return not_started;
     }
+  }
   if (WIFSIGNALED(raw)) return 128 + WTERMSIG(raw);
   return WEXITSTATUS(raw);
 }

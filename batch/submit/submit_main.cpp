@@ -119,6 +119,7 @@ int submit_series(const options& opts, const fs::path& tjmap, const run_params& 
   }
   if (!on_path("sbatch")) return fail("sbatch is not on PATH: submitting needs Slurm's client");
 
+  catch_interruptions();
   std::string templ = (plan.series / ".tjmap-submit-XXXXXX").string();
   if (!::mkdtemp(templ.data())) return fail(templ + ": cannot create the working folder");
   plan.work = templ;
@@ -133,6 +134,10 @@ int submit_series(const options& opts, const fs::path& tjmap, const run_params& 
     return fail(e.what());
   }
 
+  if (interrupted()) {
+    fs::remove_all(plan.work, ec);
+    return fail("interrupted before anything was submitted");
+  }
   const submission array = run_sbatch(
       array_command(plan, plan.work / script_file, opts.wait, opts.sbatch_args), plan.work);
   if (array.job_id.empty()) {
@@ -140,6 +145,12 @@ int submit_series(const options& opts, const fs::path& tjmap, const run_params& 
     return fail(array.error);
   }
   plan.job_id = array.job_id;
+  if (interrupted()) {
+    // Stopped while waiting: the array goes too, and nothing of it is committed.
+    cancel_job(plan.job_id, plan.work);
+    fs::remove_all(plan.work, ec);
+    return fail("interrupted; the array job " + plan.job_id + " was cancelled");
+  }
   if (opts.wait) {
     try {
       return finish_commit(plan, commit(plan), true);

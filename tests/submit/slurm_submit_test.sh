@@ -104,6 +104,26 @@ leftover=$(cd "$root/cancelled" && ls -A | grep -v -e '^scan_' -e '^segs_' -e '^
   -e '^map_scan_00[012].ps$' -e '^tjmap.out$')
 [ -z "$leftover" ] || fail "cancelled: left behind: $leftover"
 
+# Stopped while it waits: the array is cancelled, the folder left as it was, status 1.
+make_series "$root/stopped" 0 5
+cp -a "$root/stopped" "$root/stopped.before"
+(cd "$root/stopped" && exec timeout 120 "$submit" --wait -- --hold >../stopped.out 2>../stopped.err) &
+waiter=$!
+job=""
+for _ in $(seq 1 100); do
+  job=$(squeue -h -o %F -n tjmap 2>/dev/null | head -1)
+  [ -n "$job" ] && break
+  sleep 0.2
+done
+kill -TERM "$waiter"
+wait "$waiter"
+status=$?
+[ "$status" = 1 ] || fail "stopped: status $status, not 1"
+grep -q "interrupted; the array job $job was cancelled" "$root/stopped.err" ||
+  fail "stopped: $(cat "$root/stopped.err")"
+[ -z "$(squeue -h -j "$job" -t pending,running 2>/dev/null)" ] || fail "stopped: the array still runs"
+diff -r "$root/stopped" "$root/stopped.before" >/dev/null || fail "stopped: the folder changed"
+
 # sbatch refusing the job: a clear error and nothing written.
 make_series "$root/rejected" 0 2
 cp -a "$root/rejected" "$root/rejected.before"
