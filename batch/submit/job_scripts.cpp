@@ -28,10 +28,12 @@ std::string task_script(const std::filesystem::path& work, const std::filesystem
   const std::string status = task_status;
   return "#!/bin/sh\n"
          "# One task of a tjmap series: tjmap on the task's chunk of maps, in its own folder.\n"
-         "cd " + shell_word((work / "task_").string()) + "\"$SLURM_ARRAY_TASK_ID\" || exit 1\n" +
+         "cd " +
+         shell_word((work / "task_").string()) + "\"$SLURM_ARRAY_TASK_ID\" || exit 1\n" +
          shell_word(tjmap.string()) + " >" + task_stdout + " 2>" + task_stderr + " </dev/null\n" +
          "status=$?\n"
-         "echo \"$status\" >" + status + ".partial && mv -f " + status + ".partial " + status +
+         "echo \"$status\" >" +
+         status + ".partial && mv -f " + status + ".partial " + status +
          "\n"
          "exit \"$status\"\n";
 }
@@ -40,8 +42,8 @@ std::string commit_script(const std::filesystem::path& work,
                           const std::filesystem::path& tjmap_submit) {
   return "#!/bin/sh\n"
          "# Commits a tjmap series once its array has ended.\n"
-         "exec " + shell_word(tjmap_submit.string()) + " --commit " + shell_word(work.string()) +
-         "\n";
+         "exec " +
+         shell_word(tjmap_submit.string()) + " --commit " + shell_word(work.string()) + "\n";
 }
 
 }  // namespace tjmap::submit

@@ -94,19 +94,16 @@ submission run_sbatch(const std::vector<std::string>& command, const fs::path& w
   return result;
 }
 
-void cancel_job(const std::string& job_id, const fs::path& work) {
-  ask({"scancel", job_id}, work);
-}
+void cancel_job(const std::string& job_id, const fs::path& work) { ask({"scancel", job_id}, work); }
 
 std::string task_state(const std::string& job_id, int k, const fs::path& work) {
   if (job_id.empty()) return "";
   const std::string task = job_id + "_" + std::to_string(k);
-  std::string state = ask({"sacct", "--noheader", "--allocations", "--parsable2",
-                           "--format=State", "--jobs=" + task},
-                          work);
-  if (state.empty()) state = ask({"squeue", "--noheader", "--states=all", "--format=%T",
-                                  "--jobs=" + task},
-                                 work);
+  std::string state = ask(
+      {"sacct", "--noheader", "--allocations", "--parsable2", "--format=State", "--jobs=" + task},
+      work);
+  if (state.empty())
+    state = ask({"squeue", "--noheader", "--states=all", "--format=%T", "--jobs=" + task}, work);
   return state;
 }
 

@@ -67,28 +67,36 @@ int finish_commit(const series_plan& plan, const commit_result& result, bool att
   } catch (const std::exception& e) {
     return fail(e.what());
   }
-  if (attached) {
-    print(result.console);
-    std::fflush(stdout);
-    std::fputs(result.diagnostics.c_str(), stderr);
-  }
   std::error_code ec;
   if (!plan.keep) fs::remove_all(plan.work, ec);
+  if (!attached) return result.status;
+  print(result.console);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fputs(result.diagnostics.c_str(), stderr);
+    return fail("standard output: cannot write the console messages");
+  }
+  std::fputs(result.diagnostics.c_str(), stderr);
   return result.status;
 }
 
 commit_result commit(const series_plan& plan) {
   const run_params params = load_runparams((plan.work / input_copy).string());
-  return commit_series(plan, params,
-                       [&](int k) { return task_state(plan.job_id, k, plan.work); });
+  return commit_series(plan, params, [&](int k) { return task_state(plan.job_id, k, plan.work); });
 }
 
-/// The commit job: the array of the working folder has ended.
+/// The commit job: the array of the working folder has ended. Nobody reads its standard
+/// error, so a failure of the commit itself goes into tjmap.err as well.
 int run_commit_job(const std::string& work) {
   try {
     const series_plan plan = read_plan(work);
     return finish_commit(plan, commit(plan), false);
   } catch (const std::exception& e) {
+    std::error_code ec;
+    const fs::path series = fs::absolute(work, ec).lexically_normal().parent_path();
+    try {
+      write_file_whole(series / messages_file, std::string("tjmap-submit: ") + e.what() + "\n");
+    } catch (const std::exception&) {
+    }
     return fail(e.what());
   }
 }
@@ -98,8 +106,8 @@ void print_dry_run(const series_plan& plan, const fs::path& tjmap, const options
   for (std::size_t k = 0; k < plan.chunks.size(); ++k)
     std::printf("  %s\n", describe_task(int(k), plan.chunks[k]).c_str());
   std::printf("\nsbatch command:\n ");
-  for (const std::string& word : array_command(plan, plan.work / script_file, opts.wait,
-                                               opts.sbatch_args))
+  for (const std::string& word :
+       array_command(plan, plan.work / script_file, opts.wait, opts.sbatch_args))
     std::printf(" %s", shell_word(word).c_str());
   std::printf("\n\ntask script:\n%s", task_script(plan.work, tjmap).c_str());
 }
@@ -109,7 +117,8 @@ int submit_series(const options& opts, const fs::path& tjmap, const run_params& 
   plan.series = fs::current_path();
   plan.keep = opts.keep;
   const int nmaps = params.nlast - params.nfirst + 1;
-  plan.chunks = split_range(params.nfirst, params.nlast, opts.tasks ? opts.tasks : default_tasks(nmaps));
+  plan.chunks =
+      split_range(params.nfirst, params.nlast, opts.tasks ? opts.tasks : default_tasks(nmaps));
   if (const std::string name = name_outside(params, params.nfirst, params.nlast); !name.empty())
     return fail(name + ": a file outside the series folder; the tasks cannot share it");
   if (opts.dry_run) {
@@ -167,8 +176,8 @@ int submit_series(const options& opts, const fs::path& tjmap, const run_params& 
     fs::remove_all(plan.work, ec);
     return fail(e.what());
   }
-  const submission committer = run_sbatch(
-      commit_command(plan, plan.work / commit_script_file, opts.sbatch_args), plan.work);
+  const submission committer =
+      run_sbatch(commit_command(plan, plan.work / commit_script_file, opts.sbatch_args), plan.work);
   if (committer.job_id.empty()) {
     cancel_job(plan.job_id, plan.work);
     fs::remove_all(plan.work, ec);

@@ -80,8 +80,8 @@ TEST(Commit, StopsWhereOneRunStops) {
     series_fixture s;
     s.task(0, "m0\nm1\n" + done, "0");
     // Map 3 stops the run; a later task that ran anyway is not committed.
-    s.task(1, "m2\nm3\n" + std::string(status == 2 ? "limit\n" + done : ""),
-           std::to_string(status), status == 1 ? "scan_003.ang: end of file\n" : "");
+    s.task(1, "m2\nm3\n" + std::string(status == 2 ? "limit\n" + done : ""), std::to_string(status),
+           status == 1 ? "scan_003.ang: end of file\n" : "");
     s.task(2, "m4\nm5\n" + done, "0");
     for (int n : {0, 1, 2, 4, 5}) s.page(n / 2, n);
     // tjmap created the missing files of maps 3 and 5 in their task folders.

@@ -65,6 +65,15 @@ run_both missing --tasks 3
 same_as_one_run missing
 cmp -s "$root/missing.err" "$root/missing.ref.err" || fail "missing: messages differ"
 
+# Maps in a subfolder, pages into another one that exists: the tasks see the same folders.
+make_series "$root/folders" 0 4
+mkdir "$root/folders/maps" "$root/folders/map_maps"
+mv "$root/folders"/scan_* "$root/folders/maps/"
+sed -i "1s|.*|'maps/scan'  angname|" "$root/folders/input.txt"
+run_both folders --tasks 2
+same_as_one_run folders
+[ -e "$root/folders/map_maps/scan_004.ps" ] || fail "folders: no page in map_maps/"
+
 # An input.txt that tjmap refuses: the same console and status, nothing submitted.
 make_series "$root/refused" 0 2
 sed -i 's/^1  grid/5  grid/' "$root/refused/input.txt"

@@ -65,8 +65,7 @@ TEST(TaskInput, OnlyTheRangeValuesChange) {
   scratch_dir dir;
   // Blank lines, descriptions, a quoted name with a blank, CRLF line ends, no final line feed.
   const std::string head = "'my scan' angname\r\n\r\n1 segmode\r\nsegs\r\n   \r\n";
-  const std::string tail =
-      "1\r\n1.0\r\n2.0\r\n5\r\n6\r\n6\r\n10\r\n20\r\n4.0\r\n4.0\r\n0 degrees";
+  const std::string tail = "1\r\n1.0\r\n2.0\r\n5\r\n6\r\n6\r\n10\r\n20\r\n4.0\r\n4.0\r\n0 degrees";
   dir.write("input.txt", head + "  0, first map\r\n\r\n999 last map\r\n" + tail);
   const std::string from = dir.file("input.txt"), to = dir.file("task.txt");
   const range_lines at = find_range_lines(from);
@@ -116,8 +115,7 @@ test::run_result run_submit(const scratch_dir& dir, const std::string& args) {
   return r;
 }
 
-const std::string valid_input =
-    "scan\n1\nsegs\n0\n2\n1\n1.0\n1.0\n2\n2\n2\n10\n20\n4.0\n4.0\n1\n";
+const std::string valid_input = "scan\n1\nsegs\n0\n2\n1\n1.0\n1.0\n2\n2\n2\n10\n20\n4.0\n4.0\n1\n";
 
 TEST(SubmitWithoutSlurm, MissingSbatchIsAnErrorBeforeAnythingIsWritten) {
   scratch_dir dir;
@@ -131,9 +129,9 @@ TEST(SubmitWithoutSlurm, MissingSbatchIsAnErrorBeforeAnythingIsWritten) {
 
 TEST(SubmitWithoutSlurm, RefusedInputIsRefusedAsTjmapRefusesIt) {
   // A failed check, a missing input.txt, and an empty range: tjmap runs in place.
-  for (const std::string& input : std::vector<std::string>{
-           "scan\n1\nsegs\n1000\n2\n1\n1\n1\n2\n2\n2\n0\n0\n1\n1\n1\n", "",
-           "scan\n1\nsegs\n7\n3\n1\n1\n1\n2\n2\n2\n0\n0\n1\n1\n1\n"}) {
+  for (const std::string& input :
+       std::vector<std::string>{"scan\n1\nsegs\n1000\n2\n1\n1\n1\n2\n2\n2\n0\n0\n1\n1\n1\n", "",
+                                "scan\n1\nsegs\n7\n3\n1\n1\n1\n2\n2\n2\n0\n0\n1\n1\n1\n"}) {
     scratch_dir mine, one_run;
     if (!input.empty()) {
       mine.write("input.txt", input);
