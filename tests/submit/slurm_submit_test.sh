@@ -17,6 +17,17 @@ if ! slurm_start "$root/cluster" 2>"$root/why"; then
   exit 77
 fi
 
+# The id of the array job in the queue, waited for up to 20 s ("" when none came).
+array_job() {
+  local job
+  for _ in $(seq 1 100); do
+    job=$(squeue -h -o %F -n tjmap 2>/dev/null | head -1)
+    [ -n "$job" ] && break
+    sleep 0.2
+  done
+  echo "$job"
+}
+
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -88,12 +99,7 @@ make_series "$root/cancelled.ref" 0 2  # one run of the first task's maps
 (cd "$root/cancelled" && timeout 120 "$submit" --wait --tasks 3 -- --hold \
   >../cancelled.out 2>../cancelled.err; echo $? >../cancelled.status) &
 waiter=$!
-job=""
-for _ in $(seq 1 100); do
-  job=$(squeue -h -o %F -n tjmap 2>/dev/null | head -1)
-  [ -n "$job" ] && break
-  sleep 0.2
-done
+job=$(array_job)
 if [ -z "$job" ]; then
   fail "cancelled: the array did not appear"
 else
@@ -118,12 +124,7 @@ make_series "$root/stopped" 0 5
 cp -a "$root/stopped" "$root/stopped.before"
 (cd "$root/stopped" && exec timeout 120 "$submit" --wait -- --hold >../stopped.out 2>../stopped.err) &
 waiter=$!
-job=""
-for _ in $(seq 1 100); do
-  job=$(squeue -h -o %F -n tjmap 2>/dev/null | head -1)
-  [ -n "$job" ] && break
-  sleep 0.2
-done
+job=$(array_job)
 kill -TERM "$waiter"
 wait "$waiter"
 status=$?
