@@ -17,7 +17,12 @@ slurm_start() {
   munged --force --socket="$dir/munge/socket" --key-file="$dir/munge/munge.key" \
     --log-file="$dir/munge/munged.log" --pid-file="$dir/munge/munged.pid" \
     --seed-file="$dir/munge/munged.seed" || { echo "munged did not start" >&2; return 1; }
-  local port=$((20000 + RANDOM % 20000))
+  # Two free ports next to each other, for the controller and the node.
+  local port
+  for _ in $(seq 1 20); do
+    port=$((20000 + RANDOM % 20000))
+    port_in_use "$port" || port_in_use $((port + 1)) || break
+  done
   cat >"$dir/slurm.conf" <<CONF
 ClusterName=tjmaptest
 SlurmctldHost=localhost
@@ -60,6 +65,8 @@ CONF
   echo "the node did not become idle: $(sinfo -h -o %T 2>&1 | head -1)" >&2
   return 1
 }
+
+port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
 slurm_stop() {
   local dir=$SLURM_TEST_DIR pidfile pid
