@@ -35,7 +35,7 @@ timed() {
 init_times=() read_times=()
 cat bench_000.ang >/dev/null  # into the page cache, for both alike
 for ((i = 0; i < runs; ++i)); do
-  init_times+=("$(timed "$build/batch/init/tjmap-init" --force bench_000.ang)")
+  init_times+=("$(timed "$build/batch/tjmap-init" --force bench_000.ang)")
   cp input.bench.txt input.txt
   read_times+=("$(timed "$build/bench/map_read")")
 done
