@@ -36,7 +36,8 @@ void dtorad3(const float d[3], float r[3]);
 void radtod3(const float r[3], float d[3]);
 /* Orientation matrix g (sample to crystal coordinates) of the Euler angles e. */
 void etog(const float e[3], float g[9]);
-/* Euler angles e of the orientation matrix g; phi1, phi2 in [0, 2pi], Phi in [0, pi]. */
+/* Euler angles e of the orientation matrix g; phi1, phi2 in [0, 2pi], Phi in [0, pi],
+ * each to a few ulps at every Phi; (phi1, 0, 0) or (phi1, pi, 0) where Phi is 0 or pi. */
 void gtoe(const float g[9], float e[3]);
 /* Matrix product c = a * b. */
 void mtom(const float a[9], const float b[9], float c[9]);

@@ -40,9 +40,11 @@ void dtorad3(const euler3& d, euler3& r);
 void radtod3(const euler3& r, euler3& d);
 /// Orientation matrix of the Euler angles e.
 void etog(const euler3& e, gmatrix& g);
-/// Euler angles of the orientation matrix g; phi1, phi2 in [0, 2pi], Phi in [0, pi].
-/// Where Phi = 0 the whole turn about the third axis comes back in phi1 (phi2 = 0);
-/// where Phi = pi it is (phi1, pi, 0), so that etog of the result gives g back.
+/// Euler angles of the orientation matrix g; phi1, phi2 in [0, 2pi], Phi in [0, pi], each
+/// to a few ulps at every Phi (sin Phi from the off-diagonal elements, angles by atan2f).
+/// Where the third row or column is zero off the diagonal (Phi = 0 or pi exactly), the
+/// whole turn about the third axis comes back in phi1: (phi1, 0, 0) for Phi = 0 and
+/// (phi1, pi, 0) for Phi = pi, so that etog of the result gives g back.
 void gtoe(const gmatrix& g, euler3& e);
 /// Matrix product c = a * b; c must be distinct from a and b.
 void mtom(const gmatrix& a, const gmatrix& b, gmatrix& c);
