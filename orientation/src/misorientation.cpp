@@ -42,23 +42,32 @@ void times_transpose(const gmatrix& x, const gmatrix& y, gmatrix& out) {
   mtom(x, yt, out);
 }
 
-// The cosine value of the candidate x * y^T from its diagonal alone, with the very
-// operations mtom and the angle formula use: element (k,k) of x * y^T is
-// ((0 + x(k,1) y(k,1)) + x(k,2) y(k,2)) + x(k,3) y(k,3).
-float cosine_of(const gmatrix& x, const gmatrix& y) {
-  const float d1 = ((0.0f + x[g11] * y[g11]) + x[g12] * y[g12]) + x[g13] * y[g13];
-  const float d2 = ((0.0f + x[g21] * y[g21]) + x[g22] * y[g22]) + x[g23] * y[g23];
-  const float d3 = ((0.0f + x[g31] * y[g31]) + x[g32] * y[g32]) + x[g33] * y[g33];
-  return (((d1 + d2) + d3) - 1.0f) * 0.5f;
-}
-
-// The products S_n * G of operators 1..count with one orientation matrix, formed once.
+// The products S_n * G of operators 1..count with one orientation matrix, formed once,
+// and their elements element by element across n, for the cosine values below.
 struct turned_set {
   std::array<gmatrix, 24> m;
+  float across[9][24];
   turned_set(const symoptab& table, int count, const gmatrix& g) {
-    for (int n = 1; n <= count; ++n) turned(table, n, g, m[n - 1]);
+    for (int n = 0; n < count; ++n) {
+      turned(table, n + 1, g, m[n]);
+      for (int k = 0; k < 9; ++k) across[k][n] = m[n][k];
+    }
   }
 };
+
+// The cosine values c[j] of the candidates x * y_j^T for j = 1..count, from their diagonals
+// alone, with the very operations of mtom and the angle formula: element (k,k) of
+// x * y^T is ((0 + x(k,1) y(k,1)) + x(k,2) y(k,2)) + x(k,3) y(k,3), and
+// c = (((d1 + d2) + d3) - 1) * 0.5.
+void cosines(const gmatrix& x, const turned_set& y, int count, float c[24]) {
+  const float(&b)[9][24] = y.across;
+  for (int j = 0; j < count; ++j) {
+    const float d1 = ((0.0f + x[g11] * b[g11][j]) + x[g12] * b[g12][j]) + x[g13] * b[g13][j];
+    const float d2 = ((0.0f + x[g21] * b[g21][j]) + x[g22] * b[g22][j]) + x[g23] * b[g23][j];
+    const float d3 = ((0.0f + x[g31] * b[g31][j]) + x[g32] * b[g32][j]) + x[g33] * b[g33][j];
+    c[j] = (((d1 + d2) + d3) - 1.0f) * 0.5f;
+  }
+}
 
 }  // namespace
 
@@ -81,9 +90,11 @@ void disg(const symoptab& table, int count, const euler3& e1, const euler3& e2, 
   const turned_set a(table, count, g1), b(table, count, g2);
   float best_c = -1.0f;  // acos2 of anything up to -1 is pi, not below 3.1415
   gmatrix m;
+  float cs[24];
   for (int i = 0; i < count; ++i) {
+    cosines(a.m[i], b, count, cs);
     for (int j = 0; j < count; ++j) {
-      const float c = cosine_of(a.m[i], b.m[j]);
+      const float c = cs[j];
       if (!(c > best_c)) continue;
       times_transpose(a.m[i], b.m[j], m);
       // The reverse product b * a^T has the same angle, so it could never pass the
@@ -118,10 +129,12 @@ void disgfz(const symoptab& table, int count, const euler3& e1, const euler3& e2
     }
   };
   gmatrix m;
+  float cs[24];
   for (int i = 0; i < count; ++i) {
+    cosines(a.m[i], b, count, cs);
     for (int j = 0; j < count; ++j) {
       // The reverse candidate b * a^T has the same diagonal, hence the same c.
-      const float c = cosine_of(a.m[i], b.m[j]);
+      const float c = cs[j];
       if (!(c > best_c)) continue;
       times_transpose(a.m[i], b.m[j], m);  // forward: a * b^T
       record_if_better(m, c);
