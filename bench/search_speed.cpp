@@ -109,8 +109,9 @@ int main(int argc, char** argv) {
   std::printf("unpruned disgfz / disgfz              %7.1f\n", median(r_disgfz));
   std::printf("unpruned disg / disorientation        %7.1f\n", median(r_dis_old));
   std::printf("disg / disorientation                 %7.1f\n", median(r_dis_new));
-  std::printf("(per pair, this machine: unpruned disg %.2f us, disg %.2f us, "
-              "disorientation %.3f us)\n",
-              median(t_old), median(t_new), median(t_dis));
+  std::printf(
+      "(per pair, this machine: unpruned disg %.2f us, disg %.2f us, "
+      "disorientation %.3f us)\n",
+      median(t_old), median(t_new), median(t_dis));
   return sinks.empty() ? 1 : 0;
 }

@@ -102,15 +102,13 @@ void gtoe(const gmatrix& g, euler3& e) {
   const float c1 = -g[g32] / row, s1 = g[g31] / row;
   const float c2 = g[g23] / column, s2 = g[g13] / column;
   if (g[g33] >= 0.0f) {
-    const float half_gap =
-        0.5f * gap_between((c1 * c2) - (s1 * s2), (s1 * c2) + (c1 * s2), g[g11] + g[g22],
-                           g[g12] - g[g21]);
+    const float half_gap = 0.5f * gap_between((c1 * c2) - (s1 * s2), (s1 * c2) + (c1 * s2),
+                                              g[g11] + g[g22], g[g12] - g[g21]);
     phi1 = phi1 + half_gap;
     phi2 = phi2 + half_gap;
   } else {
-    const float half_gap =
-        0.5f * gap_between((c1 * c2) + (s1 * s2), (s1 * c2) - (c1 * s2), g[g11] - g[g22],
-                           g[g12] + g[g21]);
+    const float half_gap = 0.5f * gap_between((c1 * c2) + (s1 * s2), (s1 * c2) - (c1 * s2),
+                                              g[g11] - g[g22], g[g12] + g[g21]);
     phi1 = phi1 + half_gap;
     phi2 = phi2 - half_gap;
   }

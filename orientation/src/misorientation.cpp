@@ -138,7 +138,7 @@ void disgfz(const symoptab& table, int count, const euler3& e1, const euler3& e2
       if (!(c > best_c)) continue;
       times_transpose(a.m[i], b.m[j], m);  // forward: a * b^T
       record_if_better(m, c);
-      if (!(c > best_c)) continue;  // the forward one was recorded with this c
+      if (!(c > best_c)) continue;         // the forward one was recorded with this c
       times_transpose(b.m[j], a.m[i], m);  // reverse: b * a^T, the inverse misorientation
       record_if_better(m, c);
     }

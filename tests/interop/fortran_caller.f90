@@ -57,7 +57,8 @@ program fortran_caller
   e2 = [0.3_c_float + pi / 2, 0.0_c_float, 0.0_c_float]
   e1 = [0.3_c_float, 0.0_c_float, 0.0_c_float]
   call disorientation(5_c_int, e1, e2, g, axis, angle, status)
-  if (status /= 0 .or. abs(angle - pi / 2) > 1.0e-5_c_float .or. abs(axis(3) - 1) > 1.0e-5_c_float) then
+  if (status /= 0 .or. abs(angle - pi / 2) > 1.0e-5_c_float &
+      .or. abs(axis(3) - 1) > 1.0e-5_c_float) then
     print *, "FAILED: disorientation gave", status, angle, axis
     error stop 1
   end if

@@ -89,11 +89,16 @@ std::vector<dmat> exact_operators(int code) {
 std::vector<std::array<double, 3>> triangle(int code) {
   const double h = std::sqrt(3.0) / 2, q = std::sqrt(0.5);
   switch (code) {
-    case 1: return {{0, 0, 1}, {0, 1, 0}, {q, -q, 0}};
-    case 2: return {{0, 0, 1}, {0, 1, 0}, {0.5, -h, 0}};
-    case 3: return {{0, 1, 0}, {q, -q, 0}, {-q, 0, q}};
-    case 4: return {{0, 0, 1}, {0, 1, 0}, {h, -0.5, 0}};
-    default: return {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    case 1:
+      return {{0, 0, 1}, {0, 1, 0}, {q, -q, 0}};
+    case 2:
+      return {{0, 0, 1}, {0, 1, 0}, {0.5, -h, 0}};
+    case 3:
+      return {{0, 1, 0}, {q, -q, 0}, {-q, 0, q}};
+    case 4:
+      return {{0, 0, 1}, {0, 1, 0}, {h, -0.5, 0}};
+    default:
+      return {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   }
 }
 
@@ -196,7 +201,7 @@ TEST(Disorientation, IdenticalOrientationsAreAZeroTurnAboutTheThirdAxis) {
 TEST(Disorientation, SmallAnglesAboutGeneralAndEdgeAxes) {
   // 0.001 to 2 degrees, about axes inside the triangle and on its edges and corners;
   // an arc cosine of the trace would lose these below about 0.02 degrees.
-  const std::array<double, 3> axes[] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 1},
+  const std::array<double, 3> axes[] = {{0, 0, 1}, {1, 0, 0},       {0, 1, 0}, {1, 1, 0}, {1, 0, 1},
                                         {1, 1, 1}, {0.2, 0.3, 0.9}, {0, 1, 1}, {3, 1, 0}};
   const double angles[] = {0.001, 0.01, 0.1, 0.5, 2.0};
   const euler3 starts[] = {{0.4f, 0.9f, 2.0f}, {5.0f, 2.2f, 0.6f}};
@@ -206,8 +211,9 @@ TEST(Disorientation, SmallAnglesAboutGeneralAndEdgeAxes) {
       for (const auto& a : axes)
         for (double w : angles) {
           const euler3 e2 = turned(e1, a, w * degree);
-          worst = std::max(worst, check(code, e1, e2, "class " + std::to_string(code) + " " +
-                                                          std::to_string(w) + " deg"));
+          worst = std::max(
+              worst, check(code, e1, e2,
+                           "class " + std::to_string(code) + " " + std::to_string(w) + " deg"));
         }
   EXPECT_LT(worst, 1e-6);
 }

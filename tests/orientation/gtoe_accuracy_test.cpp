@@ -23,8 +23,8 @@ using dmatrix = std::array<double, 9>;  // column by column, like a gmatrix
 
 // g = Z(phi2) X(Phi) Z(phi1), each factor a passive rotation, multiplied out in double.
 dmatrix reference_etog(double p1, double big_phi, double p2) {
-  const double c1 = std::cos(p1), s1 = std::sin(p1), c = std::cos(big_phi),
-               s = std::sin(big_phi), c2 = std::cos(p2), s2 = std::sin(p2);
+  const double c1 = std::cos(p1), s1 = std::sin(p1), c = std::cos(big_phi), s = std::sin(big_phi),
+               c2 = std::cos(p2), s2 = std::sin(p2);
   const double z1[3][3] = {{c1, s1, 0}, {-s1, c1, 0}, {0, 0, 1}};
   const double x[3][3] = {{1, 0, 0}, {0, c, s}, {0, -s, c}};
   const double z2[3][3] = {{c2, s2, 0}, {-s2, c2, 0}, {0, 0, 1}};
@@ -75,9 +75,12 @@ float draw_phi(std::mt19937& rng, int kind) {
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   const float near = std::pow(10.0f, -8.0f * unit(rng));
   switch (kind) {
-    case 0: return const1 * unit(rng);
-    case 1: return near;
-    default: return std::max(0.0f, float(M_PI - near));
+    case 0:
+      return const1 * unit(rng);
+    case 1:
+      return near;
+    default:
+      return std::max(0.0f, float(M_PI - near));
   }
 }
 
@@ -96,8 +99,8 @@ TEST(GtoeAccuracy, RoundTripOfEtogAtEveryPhi) {
     worst_matrix = std::max(worst_matrix, gap);
     ASSERT_LT(gap, 1.5e-6) << in[0] << " " << in[1] << " " << in[2];
     // Phi itself is determined everywhere; phi1 and phi2 where sin Phi is not small.
-    worst_phi = std::max(worst_phi, std::fabs(double(out[1]) - double(in[1])) /
-                                        std::max(double(in[1]), 1e-30));
+    worst_phi = std::max(
+        worst_phi, std::fabs(double(out[1]) - double(in[1])) / std::max(double(in[1]), 1e-30));
     if (std::sin(in[1]) > 1e-3) {
       const double a = std::max(circular_gap(out[0], in[0]), circular_gap(out[2], in[2]));
       worst_angle = std::max(worst_angle, a);

@@ -61,12 +61,12 @@ std::vector<std::pair<euler3, euler3>> pairs_for(const symoptab& t, int count, s
   std::vector<std::pair<euler3, euler3>> pairs;
   for (int n = 0; n < 400; ++n) {
     const euler3 e1 = {turn(rng), half(rng), turn(rng)};
-    pairs.push_back({e1, {turn(rng), half(rng), turn(rng)}});              // random
-    pairs.push_back({e1, e1});                                             // identical
-    pairs.push_back({e1, moved(t, op(rng), e1, {0, 0, 1}, 0.0f)});          // equivalent
+    pairs.push_back({e1, {turn(rng), half(rng), turn(rng)}});                       // random
+    pairs.push_back({e1, e1});                                                      // identical
+    pairs.push_back({e1, moved(t, op(rng), e1, {0, 0, 1}, 0.0f)});                  // equivalent
     pairs.push_back({e1, moved(t, op(rng), e1, {0.3f, 0.5f, 0.81f}, small(rng))});  // near
     pairs.push_back({e1, moved(t, op(rng), e1, table_axes[n % 4], small(rng) * 20)});
-    pairs.push_back({{turn(rng), 0.0f, 0.0f}, {turn(rng), 0.0f, 0.0f}});    // about z only
+    pairs.push_back({{turn(rng), 0.0f, 0.0f}, {turn(rng), 0.0f, 0.0f}});  // about z only
   }
   return pairs;
 }
@@ -82,11 +82,11 @@ TEST(SearchEquivalence, SameBitsAsTheUnprunedSearches) {
       for (const auto& [e1, e2] : pairs_for(t, count, rng)) {
         const std::string where = "class " + std::to_string(code) + " count " + std::to_string(n);
         ASSERT_TRUE(same_bits(run(disg, t, n, e1, e2), run(reference::disg, t, n, e1, e2)))
-            << "disg " << where << " " << e1[0] << " " << e1[1] << " " << e1[2] << " / "
-            << e2[0] << " " << e2[1] << " " << e2[2];
+            << "disg " << where << " " << e1[0] << " " << e1[1] << " " << e1[2] << " / " << e2[0]
+            << " " << e2[1] << " " << e2[2];
         ASSERT_TRUE(same_bits(run(disgfz, t, n, e1, e2), run(reference::disgfz, t, n, e1, e2)))
-            << "disgfz " << where << " " << e1[0] << " " << e1[1] << " " << e1[2] << " / "
-            << e2[0] << " " << e2[1] << " " << e2[2];
+            << "disgfz " << where << " " << e1[0] << " " << e1[1] << " " << e1[2] << " / " << e2[0]
+            << " " << e2[1] << " " << e2[2];
       }
     }
   }
@@ -103,7 +103,7 @@ TEST(SearchEquivalence, HandMadeTablesWithTiesAndZeros) {
   for (int n = 0; n < 6; ++n)
     for (int k = 0; k < 9; ++k) t[9 * n + k] = ops[n][k];
   const euler3 zero = {0, 0, 0};
-  const euler3 others[] = {zero, {0.2f, const1 - 0.3f, 0.0f}, {const1, 0, 0}, {3.1f, 0, 0},
+  const euler3 others[] = {zero,         {0.2f, const1 - 0.3f, 0.0f}, {const1, 0, 0}, {3.1f, 0, 0},
                            {0.5f, 0, 0}, {0.1f, 0.2f, 0.3f}};
   for (int n = -1; n <= 8; ++n)
     for (const auto& e : others) {

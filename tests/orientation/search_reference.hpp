@@ -34,8 +34,8 @@ inline void times_transpose(const gmatrix& x, const gmatrix& y, gmatrix& out) {
   mtom(x, yt, out);
 }
 
-inline void disg(const symoptab& table, int count, const euler3& e1, const euler3& e2,
-                 gmatrix& g, vec3& axis, float& angle) {
+inline void disg(const symoptab& table, int count, const euler3& e1, const euler3& e2, gmatrix& g,
+                 vec3& axis, float& angle) {
   gmatrix g1, g2;
   etog(e1, g1);
   etog(e2, g2);
@@ -57,8 +57,8 @@ inline void disg(const symoptab& table, int count, const euler3& e1, const euler
   }
 }
 
-inline void disgfz(const symoptab& table, int count, const euler3& e1, const euler3& e2,
-                   gmatrix& g, vec3& axis, float& angle) {
+inline void disgfz(const symoptab& table, int count, const euler3& e1, const euler3& e2, gmatrix& g,
+                   vec3& axis, float& angle) {
   gmatrix g1, g2;
   etog(e1, g1);
   etog(e2, g2);

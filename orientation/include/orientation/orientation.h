@@ -91,8 +91,8 @@ void disgfz(const float table[216], int count, const float e1[3], const float e2
  * 432 [001]-[101]-[111]; 32 [001]-[100]-[cos 60, sin 60, 0]; 222 [001]-[100]-[010].
  * Identical orientations give angle 0 about (0, 0, 1). *status is 0; for another code it
  * is 1 and g, axis and *angle keep their values. */
-void disorientation(int code, const float e1[3], const float e2[3], float g[9],
-                    float axis[3], float* angle, int* status);
+void disorientation(int code, const float e1[3], const float e2[3], float g[9], float axis[3],
+                    float* angle, int* status);
 
 #ifdef __cplusplus
 }
