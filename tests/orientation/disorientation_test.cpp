@@ -14,40 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "double_matrix.hpp"
 #include "matrix_access.hpp"
 
 namespace {
 
 using namespace orientation;
 
-struct dmat {
-  double m[3][3];
-};
-
-dmat product(const dmat& a, const dmat& b) {
-  dmat c{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      for (int k = 0; k < 3; ++k) c.m[i][j] += a.m[i][k] * b.m[k][j];
-  return c;
-}
-
-dmat transposed(const dmat& a) {
-  dmat t;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) t.m[i][j] = a.m[j][i];
-  return t;
-}
-
-dmat reference_etog(const euler3& e) {
-  const double c1 = std::cos(double(e[0])), s1 = std::sin(double(e[0]));
-  const double c = std::cos(double(e[1])), s = std::sin(double(e[1]));
-  const double c2 = std::cos(double(e[2])), s2 = std::sin(double(e[2]));
-  const dmat z1 = {{{c1, s1, 0}, {-s1, c1, 0}, {0, 0, 1}}};
-  const dmat x = {{{1, 0, 0}, {0, c, s}, {0, -s, c}}};
-  const dmat z2 = {{{c2, s2, 0}, {-s2, c2, 0}, {0, 0, 1}}};
-  return product(z2, product(x, z1));
-}
+using orientation::test::dmat;
+using orientation::test::gap;
+using orientation::test::product;
+using orientation::test::reference_etog;
+using orientation::test::transpose;
 
 // Rotation by w about the unit axis r, in the form gtoaa reads:
 // g(i,j) = d_ij cos w + r_i r_j (1 - cos w) + e_ijk r_k sin w.
@@ -109,27 +87,19 @@ struct truth {
 
 truth brute_force(int code, const euler3& e1, const euler3& e2) {
   const auto ops = exact_operators(code);
-  const dmat d = product(reference_etog(e1), transposed(reference_etog(e2)));
+  const dmat d = product(reference_etog(e1), transpose(reference_etog(e2)));
   std::vector<std::pair<double, dmat>> all;
   for (const auto& si : ops)
     for (const auto& sj : ops) {
-      const dmat m = product(product(si, d), transposed(sj));
+      const dmat m = product(product(si, d), transpose(sj));
       all.push_back({angle_of(m), m});
-      all.push_back({angle_of(m), transposed(m)});
+      all.push_back({angle_of(m), transpose(m)});
     }
   truth t{1e9, {}};
   for (const auto& [w, m] : all) t.angle = std::min(t.angle, w);
   for (const auto& [w, m] : all)
     if (w <= t.angle + 1e-6) t.reaching.push_back(m);
   return t;
-}
-
-double gap(const dmat& a, const gmatrix& g) {
-  double worst = 0;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      worst = std::max(worst, std::fabs(a.m[i][j] - double(g[i + 3 * j])));
-  return worst;
 }
 
 // Checks one pair; returns the angle error, so that callers can also bound it tighter.

@@ -13,40 +13,25 @@
 #include <random>
 #include <sstream>
 
+#include "double_matrix.hpp"
+
 namespace {
 
 using namespace orientation;
 
 constexpr float two_pi = const1 + const1;
 
-using dmatrix = std::array<double, 9>;  // column by column, like a gmatrix
+using orientation::test::dmat;
+using orientation::test::gap;
+using orientation::test::reference_etog;
 
-// g = Z(phi2) X(Phi) Z(phi1), each factor a passive rotation, multiplied out in double.
-dmatrix reference_etog(double p1, double big_phi, double p2) {
-  const double c1 = std::cos(p1), s1 = std::sin(p1), c = std::cos(big_phi), s = std::sin(big_phi),
-               c2 = std::cos(p2), s2 = std::sin(p2);
-  const double z1[3][3] = {{c1, s1, 0}, {-s1, c1, 0}, {0, 0, 1}};
-  const double x[3][3] = {{1, 0, 0}, {0, c, s}, {0, -s, c}};
-  const double z2[3][3] = {{c2, s2, 0}, {-s2, c2, 0}, {0, 0, 1}};
-  double t[3][3] = {}, r[3][3] = {};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      for (int k = 0; k < 3; ++k) t[i][j] += x[i][k] * z1[k][j];
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      for (int k = 0; k < 3; ++k) r[i][j] += z2[i][k] * t[k][j];
-  dmatrix m;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) m[i + 3 * j] = r[i][j];
-  return m;
-}
-
-// Largest element difference between the matrix of e and m.
-template <class Matrix>
-double matrix_gap(const euler3& e, const Matrix& m) {
-  const dmatrix r = reference_etog(e[0], e[1], e[2]);
+// Largest element difference between the matrix of e and the matrix m.
+double matrix_gap(const euler3& e, const gmatrix& m) { return gap(reference_etog(e), m); }
+double matrix_gap(const euler3& e, const dmat& m) {
+  const dmat r = reference_etog(e);
   double worst = 0;
-  for (int k = 0; k < 9; ++k) worst = std::max(worst, std::fabs(r[k] - double(m[k])));
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) worst = std::max(worst, std::fabs(r.m[i][j] - m.m[i][j]));
   return worst;
 }
 
@@ -95,9 +80,9 @@ TEST(GtoeAccuracy, RoundTripOfEtogAtEveryPhi) {
     euler3 out;
     gtoe(g, out);
     expect_in_range(out);
-    const double gap = matrix_gap(out, g);
-    worst_matrix = std::max(worst_matrix, gap);
-    ASSERT_LT(gap, 1.5e-6) << in[0] << " " << in[1] << " " << in[2];
+    const double off = matrix_gap(out, g);
+    worst_matrix = std::max(worst_matrix, off);
+    ASSERT_LT(off, 1.5e-6) << in[0] << " " << in[1] << " " << in[2];
     // Phi itself is determined everywhere; phi1 and phi2 where sin Phi is not small.
     worst_phi = std::max(
         worst_phi, std::fabs(double(out[1]) - double(in[1])) / std::max(double(in[1]), 1e-30));
@@ -127,16 +112,12 @@ TEST(GtoeAccuracy, SmallPhiIsNotLost) {
 
 // Rotations that did not come from etog: a unit quaternion in double, its matrix rounded
 // to single precision, so that the third row and column carry rounding of their own.
-dmatrix matrix_of_quaternion(double w, double x, double y, double z) {
+dmat matrix_of_quaternion(double w, double x, double y, double z) {
   const double n = std::sqrt(w * w + x * x + y * y + z * z);
   w /= n, x /= n, y /= n, z /= n;
-  const double r[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y - w * z), 2 * (x * z + w * y)},
-                          {2 * (x * y + w * z), 1 - 2 * (x * x + z * z), 2 * (y * z - w * x)},
-                          {2 * (x * z - w * y), 2 * (y * z + w * x), 1 - 2 * (x * x + y * y)}};
-  dmatrix m;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) m[i + 3 * j] = r[i][j];
-  return m;
+  return {{{1 - 2 * (y * y + z * z), 2 * (x * y - w * z), 2 * (x * z + w * y)},
+           {2 * (x * y + w * z), 1 - 2 * (x * x + z * z), 2 * (y * z - w * x)},
+           {2 * (x * z - w * y), 2 * (y * z + w * x), 1 - 2 * (x * x + y * y)}}};
 }
 
 TEST(GtoeAccuracy, RoundedMatricesNearPhiZeroAndPi) {
@@ -151,15 +132,16 @@ TEST(GtoeAccuracy, RoundedMatricesNearPhiZeroAndPi) {
     const double shrink = std::pow(10.0, -8.0 * unit(rng));
     if (n % 3 == 1) x *= shrink, y *= shrink;
     if (n % 3 == 2) w *= shrink, z *= shrink;
-    const dmatrix exact = matrix_of_quaternion(w, x, y, z);
+    const dmat exact = matrix_of_quaternion(w, x, y, z);
     gmatrix g;
-    for (int k = 0; k < 9; ++k) g[k] = float(exact[k]);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) g[i + 3 * j] = float(exact.m[i][j]);
     euler3 e;
     gtoe(g, e);
     expect_in_range(e);
-    const double gap = matrix_gap(e, exact);
-    worst = std::max(worst, gap);
-    ASSERT_LT(gap, 1.5e-6) << n;
+    const double off = matrix_gap(e, exact);
+    worst = std::max(worst, off);
+    ASSERT_LT(off, 1.5e-6) << n;
   }
   RecordProperty("worst_matrix_gap", text(worst));
 }

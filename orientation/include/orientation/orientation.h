@@ -88,7 +88,8 @@ void disgfz(const float table[216], int count, const float e1[3], const float e2
  * 4 (32) or 5 (222): the smallest angle over all symmetry-equivalent misorientations and
  * their inverses, its matrix g, and its axis (as gtoaa reads g) in the class's standard
  * triangle, edges included: 422 [001]-[100]-[110]; 622 [001]-[100]-[cos 30, sin 30, 0];
- * 432 [001]-[101]-[111]; 32 [001]-[100]-[cos 60, sin 60, 0]; 222 [001]-[100]-[010].
+ * 432 [001]-[101]-[111]; 32 [001]-[100]-[cos 60, sin 60, 0]; 222 [001]-[100]-[010]
+ * (the inequalities are listed in <orientation/orientation.hpp>).
  * Identical orientations give angle 0 about (0, 0, 1). *status is 0; for another code it
  * is 1 and g, axis and *angle keep their values. */
 void disorientation(int code, const float e1[3], const float e2[3], float g[9], float axis[3],

@@ -101,16 +101,17 @@ void disgfz(const symoptab& table, int count, const euler3& e1, const euler3& e2
 /// G = etog(e) and the class's operators built here (the trigonal ones with sqrt(3)/2).
 /// g is that misorientation's matrix; axis and angle are what gtoaa reads from it
 /// (g(1,2) - g(2,1) = 2 axis(3) sin angle), the axis a unit vector in the class's standard
-/// triangle, edges included:
-///   422: [001]-[100]-[110]             axis(1) >= axis(2) >= 0, axis(3) >= 0
-///   622: [001]-[100]-[cos 30, sin 30, 0]   axis(2) >= 0, axis(1) >= sqrt(3) axis(2), axis(3) >= 0
-///   432: [001]-[101]-[111]             axis(3) >= axis(1) >= axis(2) >= 0
-///   32:  [001]-[100]-[cos 60, sin 60, 0]   axis(2) >= 0, sqrt(3) axis(1) >= axis(2), axis(3) >= 0
-///   222: [001]-[100]-[010]             all three >= 0
-/// The angle, in [0, pi], is 2 atan2(|vector part|, |scalar part|) of the quaternion, which
-/// keeps its accuracy at small angles. Identical orientations give angle 0, axis (0, 0, 1)
-/// and the identity. status is 0; for any other code it is 1 and g, axis and angle are
-/// left as they were.
+/// triangle, edges included ([hk0] at 30 and 60 degrees: directions in the xy plane at
+/// that angle from x):
+///   422  [001]-[100]-[110]     axis(1) >= axis(2) >= 0, axis(3) >= 0
+///   622  [001]-[100]-[at 30]   axis(2) >= 0, axis(1) >= sqrt(3) axis(2), axis(3) >= 0
+///   432  [001]-[101]-[111]     axis(3) >= axis(1) >= axis(2) >= 0
+///   32   [001]-[100]-[at 60]   axis(2) >= 0, sqrt(3) axis(1) >= axis(2), axis(3) >= 0
+///   222  [001]-[100]-[010]     all three >= 0
+/// The angle, in [0, pi], is 2 atan2(|vector part|, |scalar part|) of the misorientation's
+/// quaternion, which keeps its accuracy at small angles. Identical orientations give angle
+/// 0, axis (0, 0, 1) and the identity matrix. status is 0; for a code outside 1 to 5 it is
+/// 1 and g, axis and angle are left as they were.
 void disorientation(int code, const euler3& e1, const euler3& e2, gmatrix& g, vec3& axis,
                     float& angle, int& status);
 
