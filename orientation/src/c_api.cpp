@@ -3,8 +3,8 @@
 // Each forwards to the C++ routine of the same name. Arguments are copied into local
 // arrays and the results copied back, so a C or Fortran caller may pass the same pointer
 // for an input and an output of any routine. Outputs that a routine may leave untouched
-// (those of disg and disgfz) are loaded from the caller first, so that untouched values
-// come back bit for bit.
+// (those of disg, disgfz and disorientation) are loaded from the caller first, so that
+// untouched values come back bit for bit.
 #include <orientation/orientation.h>
 
 #include <algorithm>
@@ -173,6 +173,20 @@ void disg(const float table[216], int count, const float e1[3], const float e2[3
 void disgfz(const float table[216], int count, const float e1[3], const float e2[3], float g[9],
             float axis[3], float* angle) {
   search(orientation::disgfz, table, count, e1, e2, g, axis, angle);
+}
+
+void disorientation(int code, const float e1[3], const float e2[3], float g[9], float axis[3],
+                    float* angle, int* status) {
+  gmatrix best_g = load<9>(g);  // an unknown code leaves the outputs as the caller had them
+  vec3 best_axis = load<3>(axis);
+  float best_angle = *angle;
+  int result = 0;
+  orientation::disorientation(code, load<3>(e1), load<3>(e2), best_g, best_axis, best_angle,
+                              result);
+  store(best_g, g);
+  store(best_axis, axis);
+  *angle = best_angle;
+  *status = result;
 }
 
 }  // extern "C"

@@ -49,35 +49,72 @@ void etog(const euler3& e, gmatrix& g) {
   g[g33] = c;
 }
 
-void gtoe(const gmatrix& g, euler3& e) {
+namespace {
+
+// An angle in [-2pi, 2pi] brought into [0, 2pi]; a negative zero comes back as +0.
+float into_turn(float a) {
   const float two_pi = const1 + const1;
-  const float t = g[g33];
-  const float q = (t * t < 1.0f) ? sqrtf(1.0f - t * t) : 0.0f;  // sin Phi
-  float phi1, big_phi, phi2;
-  if (q > 0.0f) {
-    phi1 = acos2(-g[g32] / q);
-    if (g[g31] < 0.0f) phi1 = two_pi - phi1;
-    big_phi = acos2(g[g33]);
-    phi2 = acos2(g[g23] / q);
-    if (g[g13] < 0.0f) phi2 = two_pi - phi2;
-  } else if (t <= -1.0f) {
-    // Phi = pi: only phi1 - phi2 is determined. With phi2 = 0, etog gives
-    // g(1,1) = cos phi1 and g(1,2) = sin phi1, so this triple maps back to g.
-    phi1 = acos2(g[g11]);
-    if (g[g12] < 0.0f) phi1 = two_pi - phi1;
-    big_phi = const1;
-    phi2 = 0.0f;
-  } else {
-    // Phi = 0 (or g(3,3) not a number): a rotation about the third axis by
-    // phi1 + phi2, all of it returned in phi1.
-    phi1 = acos2(g[g22]);
-    if (g[g12] < 0.0f) phi1 = two_pi - phi1;
-    big_phi = 0.0f;
-    phi2 = 0.0f;
+  if (a < 0.0f) a = a + two_pi;
+  if (a > two_pi) a = a - two_pi;
+  return a + 0.0f;
+}
+
+// The angle from the direction (cx, sx) to the direction (cy, sy), in [-pi, pi],
+// formed without adding angles, so that a small gap keeps its relative accuracy.
+float gap_between(float cx, float sx, float cy, float sy) {
+  return atan2f(sy * cx - cy * sx, cy * cx + sy * sx);
+}
+
+}  // namespace
+
+// With g = Z(phi2) X(Phi) Z(phi1):
+//   third row    (-g32, g31) = sin Phi (cos phi1, sin phi1)
+//   third column ( g23, g13) = sin Phi (cos phi2, sin phi2)
+//   (g11 + g22, g12 - g21)   = (1 + cos Phi) (cos(phi1 + phi2), sin(phi1 + phi2))
+//   (g11 - g22, g12 + g21)   = (1 - cos Phi) (cos(phi1 - phi2), sin(phi1 - phi2))
+// sin Phi comes from the off-diagonal elements, which keep their accuracy where g33 is
+// within a few ulps of +-1, and every angle from a two-argument arc tangent. Where sin
+// Phi is small the third row and column give phi1 and phi2 only to an absolute error
+// over sin Phi: for Phi below a quarter turn the sum phi1 + phi2 is then set from the
+// upper 2x2 block, above it the difference, each by half the gap shared between phi1
+// and phi2. For a matrix built by etog the gap is a few ulps; for one that carries
+// rounding from elsewhere it keeps etog of the result within a few ulps of g.
+void gtoe(const gmatrix& g, euler3& e) {
+  const float row = hypotf(g[g31], g[g32]);
+  const float column = hypotf(g[g13], g[g23]);
+  if (row == 0.0f || column == 0.0f) {
+    if (g[g33] < 0.0f) {
+      // Phi = pi: only phi1 - phi2 is determined. With phi2 = 0, etog gives
+      // g(1,1) = cos phi1 and g(1,2) = sin phi1, so (phi1, pi, 0) maps back to g.
+      e[0] = into_turn(atan2f(g[g12] + g[g21], g[g11] - g[g22]));
+      e[1] = const1;
+    } else {
+      // Phi = 0: a rotation about the third axis by phi1 + phi2, all of it in phi1.
+      e[0] = into_turn(atan2f(g[g12] - g[g21], g[g11] + g[g22]));
+      e[1] = 0.0f;
+    }
+    e[2] = 0.0f;
+    return;
   }
-  e[0] = phi1;
+  const float big_phi = atan2f(0.5f * (row + column), g[g33]);
+  float phi1 = atan2f(g[g31], -g[g32]);
+  float phi2 = atan2f(g[g13], g[g23]);
+  const float c1 = -g[g32] / row, s1 = g[g31] / row;
+  const float c2 = g[g23] / column, s2 = g[g13] / column;
+  if (g[g33] >= 0.0f) {
+    const float half_gap = 0.5f * gap_between((c1 * c2) - (s1 * s2), (s1 * c2) + (c1 * s2),
+                                              g[g11] + g[g22], g[g12] - g[g21]);
+    phi1 = phi1 + half_gap;
+    phi2 = phi2 + half_gap;
+  } else {
+    const float half_gap = 0.5f * gap_between((c1 * c2) + (s1 * s2), (s1 * c2) - (c1 * s2),
+                                              g[g11] - g[g22], g[g12] + g[g21]);
+    phi1 = phi1 + half_gap;
+    phi2 = phi2 - half_gap;
+  }
+  e[0] = into_turn(phi1);
   e[1] = big_phi;
-  e[2] = phi2;
+  e[2] = into_turn(phi2);
 }
 
 }  // namespace orientation

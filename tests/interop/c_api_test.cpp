@@ -170,6 +170,14 @@ TEST(CApi, EveryRoutineAgreesWithTheCppRoutine) {
     expect_same_bits(cpp_m, c_m, "disgfz g");
     expect_same_bits(cpp_axis, c_axis, "disgfz axis");
     expect_same_bits(cpp_s, c_s, "disgfz angle");
+
+    int cpp_status = -1, c_status = -1;
+    orientation::disorientation(in.code, in.e1, in.e2, cpp_m, cpp_axis, cpp_s, cpp_status);
+    disorientation(in.code, in.e1.data(), in.e2.data(), c_m, c_axis, &c_s, &c_status);
+    expect_same_bits(cpp_m, c_m, "disorientation g");
+    expect_same_bits(cpp_axis, c_axis, "disorientation axis");
+    expect_same_bits(cpp_s, c_s, "disorientation angle");
+    EXPECT_EQ(cpp_status, c_status);
   }
 }
 
@@ -213,6 +221,15 @@ TEST(CApi, CallerKeepsItsValuesWhereNothingIsWritten) {
     for (float x : g) EXPECT_EQ(x, -5.0f);
     for (float x : axis) EXPECT_EQ(x, -5.0f);
   }
+  float g[9], axis[3], angle = -5.0f;
+  int status = 0;
+  std::fill(g, g + 9, -5.0f);
+  std::fill(axis, axis + 3, -5.0f);
+  disorientation(7, e1, e2, g, axis, &angle, &status);
+  EXPECT_NE(status, 0);
+  EXPECT_EQ(angle, -5.0f);
+  for (float x : g) EXPECT_EQ(x, -5.0f);
+  for (float x : axis) EXPECT_EQ(x, -5.0f);
 }
 
 }  // namespace

@@ -1,44 +1,17 @@
-! A Fortran program calling the orientation library through bind(C) interfaces.
+! A Fortran program calling the orientation library through the installed interface
+! block (orientation/orientation.inc).
 ! A 3x3 Fortran array has the library's storage order, so g(i,j) is element (i,j).
 program fortran_caller
   use, intrinsic :: iso_c_binding, only: c_float, c_int
   implicit none
 
-  interface
-    subroutine dtorad3(d, r) bind(C, name="dtorad3")
-      import :: c_float
-      real(c_float), intent(in) :: d(3)
-      real(c_float), intent(out) :: r(3)
-    end subroutine dtorad3
-
-    subroutine etog(e, g) bind(C, name="etog")
-      import :: c_float
-      real(c_float), intent(in) :: e(3)
-      real(c_float), intent(out) :: g(3, 3)
-    end subroutine etog
-
-    subroutine get_symop(code, table, count) bind(C, name="get_symop")
-      import :: c_float, c_int
-      integer(c_int), value :: code
-      real(c_float), intent(out) :: table(216)
-      integer(c_int), intent(inout) :: count
-    end subroutine get_symop
-
-    subroutine disg(table, count, e1, e2, g, axis, angle) bind(C, name="disg")
-      import :: c_float, c_int
-      real(c_float), intent(in) :: table(216)
-      integer(c_int), value :: count
-      real(c_float), intent(in) :: e1(3), e2(3)
-      real(c_float), intent(inout) :: g(3, 3), axis(3)
-      real(c_float), intent(out) :: angle
-    end subroutine disg
-  end interface
+  include 'orientation/orientation.inc'
 
   real(c_float), parameter :: pi = 3.1415927_c_float
   real(c_float), parameter :: tol = 1.0e-6_c_float
   real(c_float) :: degrees(3), radians(3), g(3, 3)
   real(c_float) :: table(216), e1(3), e2(3), axis(3), angle
-  integer(c_int) :: count
+  integer(c_int) :: count, status
 
   degrees = [90.0_c_float, 180.0_c_float, 0.0_c_float]
   call dtorad3(degrees, radians)
@@ -70,6 +43,28 @@ program fortran_caller
   call disg(table, count, e1, e2, g, axis, angle)
   if (abs(angle) > 1.0e-3_c_float) then
     print *, "FAILED: disg gave angle", angle
+    error stop 1
+  end if
+
+  ! The same pair through disorientation: the class code by value, the status back.
+  call disorientation(3_c_int, e1, e2, g, axis, angle, status)
+  if (status /= 0 .or. abs(angle) > 1.0e-5_c_float) then
+    print *, "FAILED: disorientation gave", status, angle
+    error stop 1
+  end if
+  ! A quarter turn about the third axis seen from the orthorhombic class: 90 degrees
+  ! about [001], the corner of its triangle.
+  e2 = [0.3_c_float + pi / 2, 0.0_c_float, 0.0_c_float]
+  e1 = [0.3_c_float, 0.0_c_float, 0.0_c_float]
+  call disorientation(5_c_int, e1, e2, g, axis, angle, status)
+  if (status /= 0 .or. abs(angle - pi / 2) > 1.0e-5_c_float &
+      .or. abs(axis(3) - 1) > 1.0e-5_c_float) then
+    print *, "FAILED: disorientation gave", status, angle, axis
+    error stop 1
+  end if
+  call disorientation(9_c_int, e1, e2, g, axis, angle, status)
+  if (status == 0) then
+    print *, "FAILED: disorientation accepted class code 9"
     error stop 1
   end if
 

@@ -130,19 +130,17 @@ TEST(Etog, ThirdColumnIsTheCrystalDirectionOfTheSampleNormal) {
 
 TEST(Gtoe, Branches) {
   using orientation::test::from_rows;
-  // A matrix whose -g(3,2)/q comes out just above 1 in single precision, so that
-  // acos2 clamps it to 0; g(3,1) then decides whether phi1 is reflected to 2pi.
-  const float t = 0.6f;
-  const float q = sqrtf(1.0f - t * t);
-  const float g32 = -std::nextafter(q, 2.0f);
-  ASSERT_GT(-g32 / q, 1.0f);
-  const auto clamped = [&](float g31) {
-    return from_rows({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.8f}, {g31, g32, t});
-  };
   const gmatrix about_z = from_rows({cosf(5.0f), sinf(5.0f), 0.0f}, {-sinf(5.0f), cosf(5.0f), 0.0f},
                                     {0.0f, 0.0f, 1.0f});
   gmatrix negzero = orientation::test::identity;
   at(negzero, 1, 2) = -0.0f;
+  // Phi = pi exactly: rows (c, s, 0), (s, -c, 0), (0, 0, -1) are etog(a, pi, 0) without
+  // the rounding of sin pi.
+  const float a = 0.7f;
+  const gmatrix half_turn =
+      from_rows({cosf(a), sinf(a), 0.0f}, {sinf(a), -cosf(a), 0.0f}, {0.0f, 0.0f, -1.0f});
+  const gmatrix half_turn_reflected =
+      from_rows({cosf(a), -sinf(a), 0.0f}, {-sinf(a), -cosf(a), 0.0f}, {0.0f, 0.0f, -1.0f});
 
   struct item {
     const char* what;
@@ -151,16 +149,20 @@ TEST(Gtoe, Branches) {
   };
   const item cases[] = {
       {"identity", orientation::test::identity, {0.0f, 0.0f, 0.0f}},
-      {"Phi = 0, g(1,2) < 0", about_z, {two_pi - acos2(cosf(5.0f)), 0.0f, 0.0f}},
+      {"Phi = 0, g(1,2) < 0", about_z, {5.0f, 0.0f, 0.0f}},
       {"Phi = 0, g(1,2) = -0 reflects nothing", negzero, {0.0f, 0.0f, 0.0f}},
-      {"clamped to 0", clamped(0.0f), {0.0f, acos2(t), acos2(0.8f / q)}},
-      {"clamped, g(3,1) = -0", clamped(-0.0f), {0.0f, acos2(t), acos2(0.8f / q)}},
-      {"clamped, g(3,1) < 0", clamped(-1e-9f), {two_pi, acos2(t), acos2(0.8f / q)}},
+      {"Phi = pi", half_turn, {a, const1, 0.0f}},
+      {"Phi = pi, g(1,2) < 0", half_turn_reflected, {two_pi - a, const1, 0.0f}},
   };
   for (const auto& c : cases) {
     euler3 e;
     gtoe(c.g, e);
-    EXPECT_EQ(e, c.expected) << c.what;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(e[k], c.expected[k], 1e-6f) << c.what << " " << k;
+      EXPECT_FALSE(std::signbit(e[k])) << c.what << " " << k;  // no -0
+    }
+    EXPECT_EQ(e[1], c.expected[1]) << c.what;  // exactly 0 or pi
+    EXPECT_EQ(e[2], 0.0f) << c.what;
   }
 }
 
@@ -174,7 +176,10 @@ TEST(Gtoe, PhiZeroReturnsTheWholeTurnInPhi1) {
   EXPECT_EQ(e[2], 0.0f);
 }
 
-TEST(Gtoe, PhiPiReturnsATripleThatMapsBackToTheMatrix) {
+TEST(Gtoe, PhiPiFromEtogMapsBackToTheMatrix) {
+  // etog at Phi = const1 has sin Phi = -8.7e-8: a matrix a hair beyond the half turn,
+  // whose third row and column still say which way. Its angles come back with Phi a
+  // hair below pi and phi1, phi2 each turned by pi; etog of them gives g back.
   const euler3 triples[] = {
       {0.7f, const1, 0.0f}, {4.0f, const1, 0.0f}, {2.0f, const1, 0.5f}, {0.3f, const1, 5.0f}};
   for (const auto& in : triples) {
@@ -183,13 +188,15 @@ TEST(Gtoe, PhiPiReturnsATripleThatMapsBackToTheMatrix) {
     ASSERT_LE(at(g, 3, 3), -1.0f);
     euler3 e;
     gtoe(g, e);
-    EXPECT_EQ(e[1], const1);
-    EXPECT_EQ(e[2], 0.0f);
-    EXPECT_GE(e[0], 0.0f);
-    EXPECT_LE(e[0], two_pi);
+    EXPECT_NEAR(e[1], const1, 3e-7f);
+    EXPECT_LE(e[1], const1);
+    for (float v : e) {
+      EXPECT_GE(v, 0.0f);
+      EXPECT_LE(v, two_pi);
+    }
     gmatrix back;
     etog(e, back);
-    for (int k = 0; k < 9; ++k) EXPECT_NEAR(back[k], g[k], 1e-6f) << in[0] << " " << in[2];
+    for (int k = 0; k < 9; ++k) EXPECT_NEAR(back[k], g[k], 3e-7f) << in[0] << " " << in[2];
   }
 }
 
@@ -200,8 +207,6 @@ float circular_gap(float a, float b) {
 }
 
 TEST(Gtoe, RoundTripOverAGridOfAngles) {
-  // acos2 loses precision near its ends (arguments near +-1), which bounds how
-  // closely the angles come back; a wrong branch or reflection misses by far more.
   for (int a = 0; a < 12; ++a)
     for (int b = 1; b < 10; ++b)
       for (int c = 0; c < 12; ++c) {
@@ -211,9 +216,9 @@ TEST(Gtoe, RoundTripOverAGridOfAngles) {
         etog(in, g);
         euler3 out;
         gtoe(g, out);
-        EXPECT_LT(circular_gap(out[0], in[0]), 1e-3f) << a << " " << b << " " << c;
-        EXPECT_NEAR(out[1], in[1], 1e-5f) << a << " " << b << " " << c;
-        EXPECT_LT(circular_gap(out[2], in[2]), 1e-3f) << a << " " << b << " " << c;
+        EXPECT_LT(circular_gap(out[0], in[0]), 1e-6f) << a << " " << b << " " << c;
+        EXPECT_NEAR(out[1], in[1], 3e-7f) << a << " " << b << " " << c;
+        EXPECT_LT(circular_gap(out[2], in[2]), 1e-6f) << a << " " << b << " " << c;
         for (float v : out) {
           EXPECT_GE(v, 0.0f);
           EXPECT_LE(v, two_pi);

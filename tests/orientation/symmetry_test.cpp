@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "double_matrix.hpp"
 #include "matrix_access.hpp"
 
 namespace {
@@ -13,7 +14,10 @@ namespace {
 using namespace orientation;
 using orientation::test::at;
 using orientation::test::bits;
+using orientation::test::dmat;
 using orientation::test::from_rows;
+using orientation::test::product;
+using orientation::test::transpose;
 
 struct class_info {
   int code, count;
@@ -22,10 +26,6 @@ struct class_info {
 // 0.8660254 is the float nearest sqrt(3)/2; class 4 uses 0.866 itself.
 const class_info classes[] = {{1, 8, 0.0}, {2, 12, 3e-8}, {3, 24, 0.0}, {4, 6, 5e-5}, {5, 4, 0.0}};
 
-struct dmat {
-  double m[3][3];
-};
-
 dmat operator_of(const symoptab& t, int n) {
   gmatrix s;
   symop(t, n, s);
@@ -33,21 +33,6 @@ dmat operator_of(const symoptab& t, int n) {
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 3; ++j) d.m[i - 1][j - 1] = at(s, i, j);
   return d;
-}
-
-dmat product(const dmat& a, const dmat& b) {
-  dmat c{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      for (int k = 0; k < 3; ++k) c.m[i][j] += a.m[i][k] * b.m[k][j];
-  return c;
-}
-
-dmat transpose(const dmat& a) {
-  dmat b;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) b.m[i][j] = a.m[j][i];
-  return b;
 }
 
 double gap(const dmat& a, const dmat& b) {

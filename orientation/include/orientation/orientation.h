@@ -36,7 +36,8 @@ void dtorad3(const float d[3], float r[3]);
 void radtod3(const float r[3], float d[3]);
 /* Orientation matrix g (sample to crystal coordinates) of the Euler angles e. */
 void etog(const float e[3], float g[9]);
-/* Euler angles e of the orientation matrix g; phi1, phi2 in [0, 2pi], Phi in [0, pi]. */
+/* Euler angles e of the orientation matrix g; phi1, phi2 in [0, 2pi], Phi in [0, pi],
+ * each to a few ulps at every Phi; (phi1, 0, 0) or (phi1, pi, 0) where Phi is 0 or pi. */
 void gtoe(const float g[9], float e[3]);
 /* Matrix product c = a * b. */
 void mtom(const float a[9], const float b[9], float c[9]);
@@ -82,6 +83,17 @@ void disg(const float table[216], int count, const float e1[3], const float e2[3
  * below pi/2 (the starting bound, returned when nothing was recorded). */
 void disgfz(const float table[216], int count, const float e1[3], const float e2[3], float g[9],
             float axis[3], float* angle);
+
+/* The standard disorientation of e1 and e2 for class code 1 (422), 2 (622), 3 (432),
+ * 4 (32) or 5 (222): the smallest angle over all symmetry-equivalent misorientations and
+ * their inverses, its matrix g, and its axis (as gtoaa reads g) in the class's standard
+ * triangle, edges included: 422 [001]-[100]-[110]; 622 [001]-[100]-[cos 30, sin 30, 0];
+ * 432 [001]-[101]-[111]; 32 [001]-[100]-[cos 60, sin 60, 0]; 222 [001]-[100]-[010]
+ * (the inequalities are listed in <orientation/orientation.hpp>).
+ * Identical orientations give angle 0 about (0, 0, 1). *status is 0; for another code it
+ * is 1 and g, axis and *angle keep their values. */
+void disorientation(int code, const float e1[3], const float e2[3], float g[9], float axis[3],
+                    float* angle, int* status);
 
 #ifdef __cplusplus
 }

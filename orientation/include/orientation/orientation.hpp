@@ -40,9 +40,11 @@ void dtorad3(const euler3& d, euler3& r);
 void radtod3(const euler3& r, euler3& d);
 /// Orientation matrix of the Euler angles e.
 void etog(const euler3& e, gmatrix& g);
-/// Euler angles of the orientation matrix g; phi1, phi2 in [0, 2pi], Phi in [0, pi].
-/// Where Phi = 0 the whole turn about the third axis comes back in phi1 (phi2 = 0);
-/// where Phi = pi it is (phi1, pi, 0), so that etog of the result gives g back.
+/// Euler angles of the orientation matrix g; phi1, phi2 in [0, 2pi], Phi in [0, pi], each
+/// to a few ulps at every Phi (sin Phi from the off-diagonal elements, angles by atan2f).
+/// Where the third row or column is zero off the diagonal (Phi = 0 or pi exactly), the
+/// whole turn about the third axis comes back in phi1: (phi1, 0, 0) for Phi = 0 and
+/// (phi1, pi, 0) for Phi = pi, so that etog of the result gives g back.
 void gtoe(const gmatrix& g, euler3& e);
 /// Matrix product c = a * b; c must be distinct from a and b.
 void mtom(const gmatrix& a, const gmatrix& b, gmatrix& c);
@@ -92,5 +94,25 @@ void disg(const symoptab& table, int count, const euler3& e1, const euler3& e2, 
 /// below pi/2 (the starting bound, returned when nothing was recorded).
 void disgfz(const symoptab& table, int count, const euler3& e1, const euler3& e2, gmatrix& g,
             vec3& axis, float& angle);
+
+/// The standard disorientation of two orientations e1, e2 of one phase of class code
+/// 1 (422), 2 (622), 3 (432), 4 (32) or 5 (222): the smallest rotation angle over all
+/// symmetry-equivalent misorientations S_i G1 G2^T S_j^T and their inverses, with
+/// G = etog(e) and the class's operators built here (the trigonal ones with sqrt(3)/2).
+/// g is that misorientation's matrix; axis and angle are what gtoaa reads from it
+/// (g(1,2) - g(2,1) = 2 axis(3) sin angle), the axis a unit vector in the class's standard
+/// triangle, edges included ([hk0] at 30 and 60 degrees: directions in the xy plane at
+/// that angle from x):
+///   422  [001]-[100]-[110]     axis(1) >= axis(2) >= 0, axis(3) >= 0
+///   622  [001]-[100]-[at 30]   axis(2) >= 0, axis(1) >= sqrt(3) axis(2), axis(3) >= 0
+///   432  [001]-[101]-[111]     axis(3) >= axis(1) >= axis(2) >= 0
+///   32   [001]-[100]-[at 60]   axis(2) >= 0, sqrt(3) axis(1) >= axis(2), axis(3) >= 0
+///   222  [001]-[100]-[010]     all three >= 0
+/// The angle, in [0, pi], is 2 atan2(|vector part|, |scalar part|) of the misorientation's
+/// quaternion, which keeps its accuracy at small angles. Identical orientations give angle
+/// 0, axis (0, 0, 1) and the identity matrix. status is 0; for a code outside 1 to 5 it is
+/// 1 and g, axis and angle are left as they were.
+void disorientation(int code, const euler3& e1, const euler3& e2, gmatrix& g, vec3& axis,
+                    float& angle, int& status);
 
 }  // namespace orientation

@@ -1,0 +1,74 @@
+#include "init/input_file.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "init/real_text.hpp"
+#include "io/io_error.hpp"
+
+namespace tjmap {
+namespace {
+
+std::string quoted(const std::string& name) {
+  std::string q = "'";
+  for (char c : name) {
+    if (c == '\'') q += '\'';  // a doubled quote stands for one
+    q += c;
+  }
+  return q + "'";
+}
+
+std::string number(float v) { return real_text(v); }
+std::string number(int v) { return std::to_string(v); }
+
+/// The value, padded to a column, then the name and its meaning.
+void add_line(std::string& text, const std::string& value, const char* name, const char* meaning) {
+  text += value;
+  text.append(value.size() < 15 ? 15 - value.size() : 1, ' ');
+  text += name;
+  text += ": ";
+  text += meaning;
+  text += '\n';
+}
+
+}  // namespace
+
+std::string input_file_text(const run_params& p) {
+  std::string t;
+  add_line(t, quoted(p.angname), "angname", "map files are angname_NNN.ang");
+  add_line(t, number(p.segmode), "segmode", "0 every segment green, 1 groups of six and a legend");
+  add_line(t, quoted(p.segname), "segname", "segment files are segname_NNN.txt");
+  add_line(t, number(p.nfirst), "nfirst", "first map number");
+  add_line(t, number(p.nlast), "nlast", "last map number");
+  add_line(t, number(p.grid), "grid", "0 hexagonal, 1 square");
+  add_line(t, number(p.xstep), "xstep", "step along a row");
+  add_line(t, number(p.ystep), "ystep", "step between rows");
+  add_line(t, number(p.nrows), "nrows", "rows of the map");
+  add_line(t, number(p.ncolsodd), "ncolsodd", "points of odd rows");
+  add_line(t, number(p.ncolseven), "ncolseven", "points of even rows, taken from every row");
+  add_line(t, number(p.xoffset), "xoffset", "page x of map x 0, points");
+  add_line(t, number(p.yoffset), "yoffset", "page y of map y 0, points");
+  add_line(t, number(p.xscale), "xscale", "points per map unit across the page");
+  add_line(t, number(p.yscale), "yscale",
+           "points per map unit up the page (negative: y runs down)");
+  add_line(t, number(p.angunits), "angunits", "0 angles in degrees, 1 in radians");
+  return t;
+}
+
+bool write_input_file(const std::string& path, const std::string& text, bool replace) {
+  // "x": created only when it does not exist, so an existing file is never replaced
+  // unasked, even by another program racing this one.
+  std::FILE* f = std::fopen(path.c_str(), replace ? "wb" : "wbx");
+  if (!f) {
+    if (!replace && errno == EEXIST) return false;
+    throw io_error(path + ": cannot create: " + std::strerror(errno));
+  }
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  const int saved = errno;
+  if (std::fclose(f) != 0 || !written)
+    throw io_error(path + ": cannot write: " + std::strerror(written ? errno : saved));
+  return true;
+}
+
+}  // namespace tjmap

@@ -1,0 +1,112 @@
+#include "input/ang_header.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+
+#include "input/number_text.hpp"
+#include "io/io_error.hpp"
+
+namespace tjmap {
+namespace {
+
+constexpr std::size_t line_room = 4096;  // characters of a header line looked at
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+/// The first blank-separated word of s.
+std::string_view first_word(std::string_view s) {
+  std::size_t n = 0;
+  while (n < s.size() && !is_blank(s[n])) ++n;
+  return s.substr(0, n);
+}
+
+bool starts_with_nocase(std::string_view s, std::string_view word) {
+  if (s.size() < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if ((s[i] | 0x20) != (word[i] | 0x20)) return false;
+  return true;
+}
+
+template <typename T>
+void take_number(std::string_view value, std::optional<T>& field) {
+  if (field) return;
+  const std::string_view word = first_word(value);
+  T v;
+  bool ok;
+  if constexpr (std::is_same_v<T, float>)
+    ok = parse_real(word.data(), word.size(), v);
+  else
+    ok = parse_int(word.data(), word.size(), v);
+  if (ok) field = v;
+}
+
+struct file_closer {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+void take_header_line(std::string_view line, ang_header& header) {
+  const std::size_t hash = line.find('#');
+  if (hash == std::string_view::npos) return;
+  std::string_view rest = line.substr(hash + 1);
+  const std::size_t colon = rest.find(':');
+  if (colon == std::string_view::npos) return;
+  const std::string_view key = trimmed(rest.substr(0, colon));
+  const std::string_view value = trimmed(rest.substr(colon + 1));
+  if (key == "GRID") {
+    if (header.grid || !header.grid_text.empty()) return;
+    // Some exports append stray characters ("SqrGrid#"): the name is what counts.
+    if (starts_with_nocase(value, "HexGrid"))
+      header.grid = 0;
+    else if (starts_with_nocase(value, "SqrGrid"))
+      header.grid = 1;
+    else
+      header.grid_text = std::string(value.empty() ? std::string_view("(empty)") : value);
+  } else if (key == "NCOLS_ODD") {
+    take_number(value, header.ncols_odd);
+  } else if (key == "NCOLS_EVEN") {
+    take_number(value, header.ncols_even);
+  } else if (key == "NROWS") {
+    take_number(value, header.nrows);
+  } else if (key == "XSTEP") {
+    take_number(value, header.xstep);
+  } else if (key == "YSTEP") {
+    take_number(value, header.ystep);
+  }
+}
+
+ang_header read_ang_header(const std::string& path, int nheader) {
+  ang_header header;
+  header.nheader = nheader;
+  if (nheader <= 0) return header;
+  std::unique_ptr<std::FILE, file_closer> in(std::fopen(path.c_str(), "rb"));
+  if (!in) throw io_error(path + ": cannot open: " + std::strerror(errno));
+  char line[line_room];
+  for (int n = 0; n < nheader && std::fgets(line, sizeof line, in.get());) {
+    std::size_t len = std::strlen(line);
+    const bool whole = len > 0 && line[len - 1] == '\n';
+    if (whole) --len;
+    take_header_line(std::string_view(line, len), header);
+    ++n;
+    if (!whole) {  // pass over the rest of a long line
+      int c;
+      while ((c = std::fgetc(in.get())) != EOF && c != '\n') {
+      }
+    }
+  }
+  if (std::ferror(in.get())) throw io_error(path + ": cannot read: " + std::strerror(errno));
+  return header;
+}
+
+}  // namespace tjmap

@@ -1,0 +1,114 @@
+#include "init/grid_choice.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tjmap {
+namespace {
+
+/// The survey of a regular map: nrows rows alternating a and b points (the last holds
+/// last), row 2 shifted by shift, steps xstep and ystep.
+grid_survey regular_map(long nrows, long a, long b, long last, float xstep, float ystep,
+                        float shift = 0) {
+  grid_survey s;
+  s.nrows = nrows;
+  s.row1_length = a;
+  s.row2_length = nrows > 1 ? b : 0;
+  s.last_row_length = last;
+  s.npoints = (nrows - 1) / 2 * b + (nrows - 1 - (nrows - 1) / 2) * a + last;
+  s.row1_x_first = 0;
+  s.row1_x_last = float(a - 1) * xstep;
+  s.row2_x_first = shift;
+  s.row1_y = 0;
+  s.last_row_y = float(nrows - 1) * ystep;
+  return s;
+}
+
+ang_header full_header(int grid, int nrows, int odd, int even, float xstep, float ystep) {
+  ang_header h;
+  h.grid = grid;
+  h.nrows = nrows;
+  h.ncols_odd = odd;
+  h.ncols_even = even;
+  h.xstep = xstep;
+  h.ystep = ystep;
+  return h;
+}
+
+struct expected_grid {
+  int grid, nrows, odd, even;
+  float xstep, ystep;
+  std::size_t nwarnings;
+};
+
+void expect_grid(const expected_grid& e, const grid_choice& c, const char* what) {
+  EXPECT_EQ(e.grid, c.grid.value) << what;
+  EXPECT_EQ(e.nrows, c.nrows.value) << what;
+  EXPECT_EQ(e.odd, c.ncolsodd.value) << what;
+  EXPECT_EQ(e.even, c.ncolseven.value) << what;
+  EXPECT_NEAR(e.xstep, c.xstep.value, 1e-5f) << what;
+  EXPECT_NEAR(e.ystep, c.ystep.value, 1e-5f) << what;
+  EXPECT_EQ(e.nwarnings, c.warnings.size()) << what;
+}
+
+TEST(GridChoice, TheCoordinatesDecideAndTheHeaderFillsIn) {
+  struct choice_case {
+    const char* what;
+    ang_header header;
+    grid_survey survey;
+    expected_grid expected;
+  };
+  const float h = 0.17321f;
+  const choice_case cases[] = {
+      {"square, header agrees", full_header(1, 3, 4, 4, 0.5f, 0.5f),
+       regular_map(3, 4, 4, 4, 0.5f, 0.5f), {1, 3, 4, 4, 0.5f, 0.5f, 0}},
+      {"hexagonal, no header", ang_header{},
+       regular_map(5, 5, 4, 5, 0.2f, h, 0.1f), {0, 5, 5, 4, 0.2f, h, 0}},
+      {"hexagonal header over square data", full_header(0, 4, 40, 40, 0.25f, 0.25f),
+       regular_map(4, 40, 40, 40, 0.25f, 0.25f), {1, 4, 40, 40, 0.25f, 0.25f, 1}},
+      {"header states a larger map at a finer step", full_header(1, 160, 140, 140, 0.1f, 0.1f),
+       regular_map(40, 35, 35, 35, 0.4f, 0.4f), {1, 40, 35, 35, 0.4f, 0.4f, 5}},
+      {"a file cut off in its last row", full_header(1, 4, 40, 40, 0.25f, 0.25f),
+       regular_map(3, 40, 40, 8, 0.25f, 0.25f), {1, 2, 40, 40, 0.25f, 0.25f, 2}},
+      {"a hexagonal file cut off in an odd row", ang_header{},
+       regular_map(3, 5, 4, 4, 0.2f, h, 0.1f), {0, 2, 5, 4, 0.2f, h, 1}},
+      {"steps within 1% of the header's: the header's text",
+       full_header(1, 3, 4, 4, 0.4999f, 0.4999f),
+       regular_map(3, 4, 4, 4, 0.49988f, 0.49988f), {1, 3, 4, 4, 0.4999f, 0.4999f, 0}},
+      {"one row: the step along it stands for both", ang_header{},
+       regular_map(1, 6, 0, 6, 2.0f, 0), {1, 1, 6, 6, 2.0f, 2.0f, 0}},
+      {"two rows, the second cut off", ang_header{},
+       regular_map(2, 40, 8, 8, 0.25f, 0.25f), {1, 1, 40, 40, 0.25f, 0.25f, 1}},
+      {"rows of 4 and 6 by turns: 4 a row", ang_header{},
+       regular_map(4, 4, 6, 6, 1, 1), {1, 4, 4, 4, 1, 1, 1}},
+  };
+  for (const auto& c : cases) expect_grid(c.expected, choose_grid(c.header, c.survey), c.what);
+}
+
+TEST(GridChoice, PointsOutOfRowOrderTakeTheHeaderWhenItHoldsThem) {
+  grid_survey s = regular_map(3, 189, 189, 189, 0.25f, 0.25f);
+  s.y_turns = true;
+  s.npoints = 189 * 201;
+  expect_grid({1, 201, 189, 189, 0.25f, 0.25f, 1},
+              choose_grid(full_header(1, 201, 189, 189, 0.25f, 0.25f), s), "header holds them");
+  // A header that asks for more points than there are is not used: rows of row 1's length.
+  s.row1_length = 182;
+  expect_grid({1, 208, 182, 182, 0.25f, 0.25f, 1},
+              choose_grid(full_header(1, 202, 189, 189, 0.25f, 0.25f), s), "header too large");
+}
+
+TEST(GridChoice, SaysWhereEachValueCameFrom) {
+  ang_header header;
+  header.grid = 0;
+  header.nrows = 160;
+  const grid_choice c = choose_grid(header, regular_map(5, 5, 4, 5, 0.2f, 0.17321f, 0.1f));
+  EXPECT_EQ("the header; the coordinates agree", c.grid.from);
+  EXPECT_EQ("the coordinates (the header states 160)", c.nrows.from);
+  EXPECT_EQ("the coordinates (the header does not state NCOLS_ODD)", c.ncolsodd.from);
+  ASSERT_EQ(1u, c.warnings.size());
+  EXPECT_EQ("the header states NROWS 160, the coordinates give 5: the coordinates are used",
+            c.warnings[0]);
+  EXPECT_EQ(long(5 * 5 + 3), points_read(0, 5, 5));
+}
+
+}  // namespace
+}  // namespace tjmap
