@@ -1,5 +1,8 @@
 #include "input/free_form_reader.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -55,6 +58,7 @@ struct free_form_reader::impl {
   long lines_done = 0;           // lines wholly consumed
   bool line_seen = false;        // the current line has shown something besides blanks
   bool last_line_blank = false;  // the last line consumed held only blanks
+  long long file_offset = 0;     // bytes read from the file so far (up to end)
 
   explicit impl(const std::string& name) : path(name), fd(open_for_reading(path)) { *end = '\n'; }
   [[noreturn]] void fail_line(const std::string& what) const {
@@ -82,6 +86,7 @@ struct free_form_reader::impl {
       at_eof = true;
     } else {
       end += n;
+      file_offset += static_cast<long long>(n);
       last_byte = end[-1];
     }
     *end = '\n';
@@ -303,6 +308,25 @@ bool free_form_reader::read_text(std::string& value) {
   }
   in.skip_line();
   return true;
+}
+
+long long free_form_reader::position() const {
+  return impl_->file_offset - static_cast<long long>(impl_->end - impl_->next);
+}
+
+void free_form_reader::resume_at(long long offset, long lines_done) {
+  impl& in = *impl_;
+  if (::lseek(in.fd.get(), off_t(offset), SEEK_SET) < 0)
+    throw_file_failure(in.path, "cannot read", errno);
+  in.next = in.end = in.buffer.get();
+  *in.end = '\n';
+  in.at_eof = false;
+  in.last_byte = '\n';
+  in.tail_counted = false;
+  in.file_offset = offset;
+  in.lines_done = lines_done;
+  in.line_seen = false;
+  in.last_line_blank = false;
 }
 
 long free_form_reader::line_number() const { return impl_->lines_done; }

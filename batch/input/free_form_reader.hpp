@@ -52,6 +52,13 @@ class free_form_reader {
   /// Reads one text value.
   bool read_text(std::string& value);
 
+  /// Byte offset in the file of the first character not yet consumed: between reads, the
+  /// start of the next line.
+  long long position() const;
+  /// Goes on reading from the line that starts at byte offset `offset` of the file, with
+  /// lines_done lines before it: as if every line before had been consumed by reads.
+  void resume_at(long long offset, long lines_done);
+
   /// Number (from 1) of the last line this reader has consumed, wholly or in part.
   long line_number() const;
   /// True when the lines passed over just before the end of the file were blank lines.

@@ -1,28 +1,36 @@
 #include "input/map_reader.hpp"
 
+#include <memory>
 #include <stdexcept>
 
 #include "input/free_form_reader.hpp"
+#include "input/data_point.hpp"
 #include "input/grain_numbering.hpp"
+#include "input/parallel_points.hpp"
 
 namespace tjmap {
 namespace {
 
 using orientation::euler3;
 
-/// One data line of a map file: its angles (in radians once converted) and coordinates.
-struct data_point {
-  euler3 angles;
-  float x, y;
-};
+/// Data bytes of a map file below which its lines are read on the calling thread only.
+constexpr long long parallel_data_bytes = 4 << 20;
 
 /// Reads the map file's data lines one after another. The first data line is read once:
 /// it seeds grain 1 and is then handed out again as the first line of the full pass.
+/// With threads, the lines after it come from a parallel_points feed for as long as they
+/// are ordinary lines, and from the free-form reader from the first other one on.
 class point_source {
  public:
-  point_source(const std::string& angfile, int nangheader, bool degrees)
+  point_source(const std::string& angfile, int nangheader, bool degrees, int threads)
       : in_(angfile), degrees_(degrees) {
     if (!in_.skip_lines(nangheader) || !read(seed_)) throw in_.end_of_file("the first data line");
+    if (threads > 1) {
+      const long long start = in_.position();
+      if (file_size(angfile) - start >= parallel_data_bytes)
+        feed_ = std::make_unique<parallel_points>(angfile, start, in_.line_number(), degrees,
+                                                  threads);
+    }
   }
 
   const data_point& seed() const { return seed_; }
@@ -33,6 +41,11 @@ class point_source {
       seed_pending_ = false;
       p = seed_;
       return;
+    }
+    if (feed_) {
+      if (feed_->next(p)) return;
+      in_.resume_at(feed_->offset(), feed_->lines());
+      feed_.reset();
     }
     if (!read(p))
       throw in_.end_of_file("point (" + std::to_string(r) + ", " + std::to_string(c) + ")");
@@ -53,19 +66,21 @@ class point_source {
   bool degrees_;
   data_point seed_;
   bool seed_pending_ = true;
+  std::unique_ptr<parallel_points> feed_;
 };
 
 }  // namespace
 
 map_read read_map(const std::string& angfile, int nangheader, const map_shape& shape,
-                  point_map& map, grain_table& grains) {
+                  point_map& map, grain_table& grains, int threads) {
   const int nrows = shape.nrows, ncols = shape.ncols;
   if (nrows > max_rows || ncols > max_cols)
     throw std::length_error(angfile + ": the map holds at most " + std::to_string(max_rows) +
                             " rows of " + std::to_string(max_cols) + " points");
   const bool hexagonal = shape.grid == map_shape::grid_kind::hexagonal;
 
-  point_source points(angfile, nangheader, shape.units == map_shape::angle_units::degrees);
+  point_source points(angfile, nangheader, shape.units == map_shape::angle_units::degrees,
+                      threads);
   map.set_shape(nrows, ncols);
 
   // Grain 1 is the first data line's orientation.

@@ -83,6 +83,27 @@ std::size_t read_some(const owned_fd& fd, char* out, std::size_t size, const std
   return std::size_t(n);
 }
 
+std::size_t read_some_at(const owned_fd& fd, char* out, std::size_t size, long long offset,
+                         const std::string& path) {
+  ssize_t n;
+  do n = ::pread(fd.get(), out, size, off_t(offset));
+  while (n < 0 && errno == EINTR);
+  if (n < 0) throw_file_failure(path, "cannot read", errno);
+  return std::size_t(n);
+}
+
+long long file_size(const owned_fd& fd) {
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<long long>(st.st_size);
+}
+
+long long file_size(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<long long>(st.st_size);
+}
+
 void write_all(const owned_fd& fd, const char* data, std::size_t size, const std::string& path,
                const char* what) {
   const char* p = data;

@@ -65,6 +65,16 @@ void remove_file(const std::string& path);
 /// Failure: "PATH: cannot read: REASON".
 std::size_t read_some(const owned_fd& fd, char* out, std::size_t size, const std::string& path);
 
+/// Reads at most size bytes from byte offset `offset` of the file into out, leaving the
+/// descriptor's own position alone (so threads may share it); 0 at the end of the file.
+/// Failure: "PATH: cannot read: REASON".
+std::size_t read_some_at(const owned_fd& fd, char* out, std::size_t size, long long offset,
+                         const std::string& path);
+
+/// Size in bytes of the open file, or of the file at path; -1 when it is no plain file.
+long long file_size(const owned_fd& fd);
+long long file_size(const std::string& path);
+
 /// Writes all size bytes of data; failure: "PATH: WHAT: REASON".
 void write_all(const owned_fd& fd, const char* data, std::size_t size, const std::string& path,
                const char* what);

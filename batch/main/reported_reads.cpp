@@ -5,9 +5,9 @@
 namespace tjmap {
 
 map_status read_map_reported(const std::string& angfile, int nangheader, const map_shape& shape,
-                             point_map& map, grain_table& grains) {
+                             point_map& map, grain_table& grains, int threads) {
   say("finding grains ...");
-  const map_read read = read_map(angfile, nangheader, shape, map, grains);
+  const map_read read = read_map(angfile, nangheader, shape, map, grains, threads);
   if (read.status == map_status::grain_limit)
     say("there are too many grains (limit is " + std::to_string(max_grains + 1) +
         "): redimension grain matrix, edit this check,  and recompile");
