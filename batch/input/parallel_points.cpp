@@ -42,7 +42,7 @@ parallel_points::parallel_points(const std::string& path, long long start, long 
       line_offset_(start) {
   npieces_ = size_ > start_ ? long((size_ - start_ + piece_size - 1) / piece_size) : 0;
   if (threads < 1) threads = 1;
-  pieces_ = std::vector<piece>(std::size_t(2 * threads));
+  pieces_ = std::vector<piece>(std::size_t(threads + 3));
   workers_.reserve(std::size_t(threads));
   for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
 }
@@ -82,7 +82,7 @@ bool parallel_points::next_piece(data_point& p) {
         current_->ready = false;
         ++released_;
       }
-      free_.notify_all();
+      free_.notify_one();  // one room is free: one worker may go on
       current_ = nullptr;
       ++taken_;
     }
@@ -124,7 +124,7 @@ void parallel_points::work() {
       pc.index = index;
       pc.ready = true;
     }
-    ready_.notify_all();
+    ready_.notify_one();  // only the caller waits here
   }
 }
 

@@ -11,6 +11,11 @@ colour_cache::colour_cache(const grain_table& grains)
       state_(std::make_unique<std::uint8_t[]>(slots)),  // zeroed: every grain unknown
       lines_(std::make_unique_for_overwrite<line[]>(slots)) {}
 
+void colour_cache::fill_table() {
+  for (std::int32_t n = 0; n <= grains_.ngrains && n < slots; ++n)
+    if (state_[n] == unknown) fill(n);
+}
+
 void colour_cache::fill(std::int32_t n) {
   const orientation::euler3& angles = grains_.angles[std::size_t(n)];
   // Exact comparisons; phi2 is not looked at.

@@ -18,6 +18,16 @@ class colour_cache {
 
   explicit colour_cache(const grain_table& grains);
 
+  /// Makes the lines of grains 0 to the table's ngrains now, for filled_prefix().
+  void fill_table();
+
+  /// prefix() of a grain whose line fill_table() made: it only reads, so several threads
+  /// may call it at once. nullptr for any other grain.
+  const char* filled_prefix(std::int32_t n) const {
+    if (n < 0 || n >= slots) return nullptr;
+    return state_[n] == drawn ? lines_[n].text : nullptr;
+  }
+
   /// The prefix of grain n's dots, or nullptr when its points are not drawn: phi1 and
   /// Phi both 0, or n not a grain number the table can hold.
   const char* prefix(std::int32_t n) {

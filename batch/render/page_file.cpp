@@ -21,6 +21,11 @@ void page_file::flush() {
   next_ = buffer_.get();
 }
 
+void page_file::write_through(const char* data, std::size_t size) {
+  flush();
+  write_all(fd_, data, size, path_, "cannot write the page file");
+}
+
 void page_file::close() {
   flush();
   fd_.close(path_, "cannot close the page file");

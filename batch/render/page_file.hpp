@@ -42,6 +42,9 @@ class page_file {
     commit(p + text.size() + 1);
   }
 
+  /// Writes size bytes of data after what is buffered, straight to the file.
+  void write_through(const char* data, std::size_t size);
+
   /// Writes out what is buffered and closes the file.
   void close();
 

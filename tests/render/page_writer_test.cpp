@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "io/io_error.hpp"
 #include "page_fixture.hpp"
@@ -112,6 +113,31 @@ TEST(PageWriter, LargePagesGoOutWholeThroughTheBuffer) {
   ASSERT_EQ(page.size(), 5 + 4 * 3000 * 115 + 9);
   EXPECT_EQ(page.substr(5 + (3 * 3000 + 2999) * 115),
             red_dot_prefix + "newpath  3000.000    4.000 moveto 0 0 rlineto stroke\nshowpage\n");
+}
+
+TEST(PageWriter, LargePageOnSeveralThreadsHasTheSameBytes) {
+  // Enough points to be formatted in pieces on threads; grains drawn and skipped, wide
+  // and negative positions, a NaN colour, rows of odd lengths against the piece size.
+  for (const auto& [nrows, ncols] : {std::pair{1000, 333}, std::pair{37, 3000}}) {
+    page_fixture f;
+    f.shape(nrows, ncols);
+    f.params.xscale = 3.5f;
+    f.params.yscale = -2.25f;
+    f.params.xoffset = -40;
+    for (int g = 1; g <= 500; ++g) f.grain(g, 0.01f * float(g % 7), 0.003f * float(g % 11), 0.5f);
+    f.grain(501, std::nanf(""), 0.5f, 0.5f);
+    for (int r = 1; r <= nrows; ++r)
+      for (int c = 1; c <= ncols; ++c)
+        f.point(r, c, 1 + (r * 7 + c * 13) % 501, float(c) * (c % 97 == 0 ? 9000.0f : 0.5f),
+                float(r) * 0.4f);
+    f.numbered_segments(20);
+    scratch_dir dir;
+    f.write(dir.file("one.ps"), 1);
+    f.write(dir.file("several.ps"), 6);
+    const std::string one = dir.read("one.ps"), several = dir.read("several.ps");
+    EXPECT_GT(one.size(), std::size_t(10) << 20);
+    EXPECT_TRUE(one == several) << nrows << " x " << ncols;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,138 @@
+#include "render/parallel_dots.hpp"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "render/postscript_lines.hpp"
+
+namespace tjmap {
+
+char* format_dot_rows(char* out, int first, int last, const page_layout& layout,
+                      const point_map& map, const colour_cache& colours) {
+  const int ncols = map.cols();
+  for (int r = first; r <= last; ++r) {
+    for (int c = 1; c <= ncols; ++c) {
+      const map_point& point = map.at(r, c);
+      const char* prefix = colours.filled_prefix(point.grain);
+      if (!prefix) continue;
+      std::memcpy(out, prefix, colour_cache::prefix_size);
+      out = put_dot(out + colour_cache::prefix_size, layout.to_page(point.x, point.y));
+    }
+  }
+  return out;
+}
+
+namespace {
+
+constexpr std::size_t piece_bytes = std::size_t(1) << 19;  // about this much text per piece
+
+/// Rows of the page formatted by workers into pieces, written in order by the caller.
+class dot_pieces {
+ public:
+  dot_pieces(page_file& page, const page_layout& layout, const point_map& map,
+             const colour_cache& colours, int threads)
+      : page_(page), layout_(layout), map_(map), colours_(colours) {
+    const std::size_t row_size = std::size_t(map.cols()) * dot_lines_size;
+    rows_per_piece_ = int(std::max<std::size_t>(1, piece_bytes / std::max<std::size_t>(row_size, 1)));
+    npieces_ = (map.rows() + rows_per_piece_ - 1) / rows_per_piece_;
+    slots_ = std::vector<slot>(std::size_t(threads + 3));
+    for (slot& s : slots_) s.text = std::make_unique_for_overwrite<char[]>(row_size * std::size_t(rows_per_piece_));
+    for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
+  }
+
+  ~dot_pieces() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    free_.notify_all();
+    for (std::thread& t : workers_) t.join();
+  }
+
+  dot_pieces(const dot_pieces&) = delete;
+  dot_pieces& operator=(const dot_pieces&) = delete;
+
+  /// Writes the pieces in order as they come; a failed write throws (the destructor
+  /// then stops the workers).
+  void write_all_pieces() {
+    for (int i = 0; i < npieces_; ++i) {
+      slot& s = slots_[std::size_t(i) % slots_.size()];
+      {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return s.ready && s.index == i; });
+      }
+      page_.write_through(s.text.get(), s.size);
+      {
+        std::lock_guard lock(mutex_);
+        s.ready = false;
+        ++written_;
+      }
+      free_.notify_one();  // one room is free: one worker may go on
+    }
+  }
+
+ private:
+  struct slot {
+    std::unique_ptr<char[]> text;
+    std::size_t size = 0;
+    int index = -1;
+    bool ready = false;
+  };
+
+  void work() {
+    for (;;) {
+      int i;
+      {
+        std::unique_lock lock(mutex_);
+        free_.wait(lock, [&] {
+          return stopping_ || next_ >= npieces_ || next_ < written_ + int(slots_.size());
+        });
+        if (stopping_ || next_ >= npieces_) return;
+        i = next_++;
+      }
+      slot& s = slots_[std::size_t(i) % slots_.size()];
+      const int first = i * rows_per_piece_ + 1;
+      const int last = std::min(map_.rows(), first + rows_per_piece_ - 1);
+      s.size = std::size_t(format_dot_rows(s.text.get(), first, last, layout_, map_, colours_) -
+                           s.text.get());
+      {
+        std::lock_guard lock(mutex_);
+        s.index = i;
+        s.ready = true;
+      }
+      ready_.notify_one();  // only the writer waits here
+    }
+  }
+
+  page_file& page_;
+  const page_layout& layout_;
+  const point_map& map_;
+  const colour_cache& colours_;
+  int rows_per_piece_ = 1;
+  int npieces_ = 0;
+  std::vector<slot> slots_;  // piece i in slots_[i % size]
+
+  std::mutex mutex_;
+  std::condition_variable ready_, free_;
+  int next_ = 0;     // the first piece no worker has taken
+  int written_ = 0;  // pieces written out
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace
+
+void draw_dots_in_parallel(page_file& page, const page_layout& layout, const point_map& map,
+                           const grain_table& grains, int threads) {
+  colour_cache colours(grains);
+  colours.fill_table();
+  dot_pieces pieces(page, layout, map, colours, threads);
+  pieces.write_all_pieces();
+}
+
+}  // namespace tjmap
