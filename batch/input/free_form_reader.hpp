@@ -11,13 +11,14 @@ namespace tjmap {
 /// Reads values in free form from a text file, through a bounded buffer.
 ///
 /// One read takes its values from the first line not yet consumed. Lines that hold only
-/// blanks are passed over; the values of one read are on one line; the rest of the line
-/// that holds the last value is consumed unread, so any line may carry a description
-/// after its values. A UTF-8 byte-order mark at the very start of the file is passed
-/// over: it belongs to no value, and line numbers are unchanged. Values are separated by blanks
-/// (tabs count as blanks) or by a comma with optional blanks around it; a value also ends at a
-/// slash or at the line end. A line ends at a line feed. Outside quotes a carriage return counts as
-/// a blank, so one just before a line feed (or before the end of the file) belongs to the line end.
+/// blanks are passed over; the values of one read are all on one line; the rest of the
+/// line that holds the last value is consumed unread, so any line may carry a
+/// description after its values. Values are separated by blanks (tabs count as blanks)
+/// or by a comma with optional blanks around it; a value also ends at a slash or at the
+/// line end. A line ends at a line feed. Outside quotes a carriage return counts as a
+/// blank, so one just before a line feed (or before the end of the file) belongs to the
+/// line end. A UTF-8 byte-order mark at the very start of the file is passed over: it
+/// belongs to no value, and line numbers are unchanged.
 ///
 /// Numbers: an integer is an optionally signed run of digits that fits 32 bits; a real is
 /// an integer, a decimal number or either with an exponent written with E or D (any

@@ -64,6 +64,27 @@ piece_lines find_lone_cr(std::string_view piece) {
   return found;
 }
 
+/// Whether [from, to) holds a carriage return with a byte other than a line feed after
+/// it; the byte after `to` is looked at when it is before `end`.
+bool holds_lone_cr(const char* from, const char* to, const char* end) {
+  const char* c = from;
+#if defined(__SSE2__)
+  // Each byte beside the byte after it, sixteen at a time.
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  __m128i lone = _mm_setzero_si128();
+  for (; to - c >= 16 && end - c > 16; c += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 1));
+    lone =
+        _mm_or_si128(lone, _mm_andnot_si128(_mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(here, cr)));
+  }
+  if (_mm_movemask_epi8(lone) != 0) return true;
+#endif
+  for (; c < to; ++c)
+    if (*c == '\r' && c + 1 < end && c[1] != '\n') return true;
+  return false;
+}
+
 /// The line feeds of the piece and its first lone carriage return, if any.
 piece_lines count_piece(std::string_view piece) {
   const char* p = piece.data();
@@ -71,25 +92,25 @@ piece_lines count_piece(std::string_view piece) {
   piece_lines counted;
 #if defined(__SSE2__)
   // Sixteen bytes at a time into per-byte counts, summed before any of them can pass 255.
-  // A lone CR is a CR whose next byte (one further load) is not a line feed.
+  // Carriage returns are only noted on the way; a block that holds one (every block of a
+  // CR LF file) is searched for a lone one after it.
   const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
-  __m128i lone = zero;
-  while (left > 16) {
-    const std::size_t rounds = std::min<std::size_t>((left - 1) / 16, 255);
-    __m128i counts = zero;
+  while (left >= 16) {
+    const std::size_t rounds = std::min<std::size_t>(left / 16, 255);
+    const char* const block = p;
+    __m128i counts = zero, crs = zero;
     for (std::size_t r = 0; r < rounds; ++r, p += 16) {
-      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-      counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(here, lf));
-      lone =
-          _mm_or_si128(lone, _mm_andnot_si128(_mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(here, cr)));
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, lf));
+      crs = _mm_or_si128(crs, _mm_cmpeq_epi8(bytes, cr));
     }
     left -= rounds * 16;
     const __m128i sums = _mm_sad_epu8(counts, zero);
     counted.line_feeds +=
         _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+    if (_mm_movemask_epi8(crs) != 0 && holds_lone_cr(block, p, piece.data() + piece.size()))
+      return find_lone_cr(piece);
   }
-  if (_mm_movemask_epi8(lone) != 0) return find_lone_cr(piece);
 #endif
   for (; left > 0; --left, ++p) {
     counted.line_feeds += (*p == '\n');
