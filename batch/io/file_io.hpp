@@ -50,6 +50,37 @@ owned_fd create_for_writing(const std::string& path, const char* what);
 /// Failure: "PATH: cannot read: REASON".
 std::size_t read_some(const owned_fd& fd, char* out, std::size_t size, const std::string& path);
 
+/// A file that replaces PATH whole or not at all: written as "PATH.partial" in the same
+/// folder and renamed over PATH by commit(), once every byte is written and the file is
+/// closed without error. Until then an earlier PATH is left as it was; when the owner
+/// goes without a commit (a failure on the way) the temporary file is removed. A run
+/// killed while writing leaves at most the temporary file.
+class replacement_file {
+ public:
+  /// Creates or empties the temporary file; failure: "PATH.partial: WHAT: REASON".
+  replacement_file(std::string path, const char* what);
+  ~replacement_file();
+  replacement_file(const replacement_file&) = delete;
+  replacement_file& operator=(const replacement_file&) = delete;
+
+  const owned_fd& fd() const { return fd_; }
+  /// The name the bytes go to until commit().
+  const std::string& temporary_path() const { return temporary_; }
+
+  /// Closes the temporary file and renames it over PATH; failures, "PATH.partial: cannot
+  /// close ...: REASON" or "PATH: cannot replace ...: REASON", remove the temporary file.
+  void commit(const char* what_close, const char* what_rename);
+
+  /// The suffix of the temporary name.
+  static constexpr const char* suffix = ".partial";
+
+ private:
+  std::string path_;
+  std::string temporary_;
+  owned_fd fd_;
+  bool committed_ = false;
+};
+
 /// Writes all size bytes of data; failure: "PATH: WHAT: REASON".
 void write_all(const owned_fd& fd, const char* data, std::size_t size, const std::string& path,
                const char* what);

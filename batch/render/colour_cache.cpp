@@ -11,14 +11,14 @@ colour_cache::colour_cache(const grain_table& grains)
       state_(std::make_unique<std::uint8_t[]>(slots)),  // zeroed: every grain unknown
       lines_(std::make_unique_for_overwrite<line[]>(slots)) {}
 
-void colour_cache::fill(std::int32_t n) {
+void colour_cache::fill(std::int32_t n, bool& overflowed) {
   const orientation::euler3& angles = grains_.angles[std::size_t(n)];
   // Exact comparisons; phi2 is not looked at.
   if (angles[1] == 0.0f && angles[0] == 0.0f) {
     state_[n] = skipped;
     return;
   }
-  put_dot_prefix(lines_[n].text, ipf_colour(angles));
+  put_dot_prefix(lines_[n].text, ipf_colour(angles), overflowed);
   state_[n] = drawn;
 }
 

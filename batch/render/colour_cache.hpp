@@ -19,10 +19,11 @@ class colour_cache {
   explicit colour_cache(const grain_table& grains);
 
   /// The prefix of grain n's dots, or nullptr when its points are not drawn: phi1 and
-  /// Phi both 0, or n not a grain number the table can hold.
-  const char* prefix(std::int32_t n) {
+  /// Phi both 0, or n not a grain number the table can hold. Sets overflowed when the
+  /// grain's colour line is made now and holds asterisks.
+  const char* prefix(std::int32_t n, bool& overflowed) {
     if (n < 0 || n >= slots) return nullptr;
-    if (state_[n] == unknown) fill(n);
+    if (state_[n] == unknown) fill(n, overflowed);
     return state_[n] == drawn ? lines_[n].text : nullptr;
   }
 
@@ -33,7 +34,7 @@ class colour_cache {
     char text[64];
   };
 
-  void fill(std::int32_t n);
+  void fill(std::int32_t n, bool& overflowed);
 
   const grain_table& grains_;
   std::unique_ptr<std::uint8_t[]> state_;
