@@ -32,12 +32,26 @@ constexpr kind_table kinds;
 
 inline char_kind kind_of(char c) { return kinds.kind[static_cast<unsigned char>(c)]; }
 
-/// How a token shows in a message: whole unless it is very long.
+/// How a token shows in a message: whole unless it is very long, a NUL byte as "\0".
 std::string shown(const char* t, std::size_t len) {
   constexpr std::size_t most = 60;
-  if (len <= most) return std::string(t, len);
-  return std::string(t, most) + "...";
+  std::string text;
+  for (std::size_t i = 0; i < len && i < most; ++i) {
+    if (t[i] == '\0')
+      text += "\\0";
+    else
+      text += t[i];
+  }
+  if (len > most) text += "...";
+  return text;
 }
+
+/// The UTF-8 byte-order mark that some editors put at the start of a text file.
+constexpr char byte_order_mark[] = "\xEF\xBB\xBF";
+constexpr std::size_t byte_order_mark_size = 3;
+
+/// What a search for the next value of a read met.
+enum class value_search { found, line_end, file_end };
 
 bool is_quote(char c) { return c == '\'' || c == '"'; }
 
@@ -59,6 +73,7 @@ struct free_form_reader::impl {
   bool line_seen = false;        // the current line has shown something besides blanks
   bool last_line_blank = false;  // the last line consumed held only blanks
   long long file_offset = 0;     // bytes read from the file so far (up to end)
+  bool at_file_start = true;     // nothing has been read yet (a byte-order mark may come)
 
   explicit impl(const std::string& name) : path(name), fd(open_for_reading(path)) { *end = '\n'; }
   [[noreturn]] void fail_line(const std::string& what) const {
@@ -90,6 +105,18 @@ struct free_form_reader::impl {
       last_byte = end[-1];
     }
     *end = '\n';
+    if (at_file_start) skip_byte_order_mark();
+  }
+
+  /// Passes over a byte-order mark at the very start of the file: it belongs to no value
+  /// and to no line of its own.
+  void skip_byte_order_mark() {
+    at_file_start = false;
+    if (std::size_t(end - next) < byte_order_mark_size ||
+        std::memcmp(next, byte_order_mark, byte_order_mark_size) != 0)
+      return;
+    next += byte_order_mark_size;
+    if (next == end) last_byte = '\n';  // so far the file is the mark alone: no line
   }
 
   void end_line() {
@@ -130,8 +157,10 @@ struct free_form_reader::impl {
 
   /// Moves next to the first character of the next value, passing over blanks, line
   /// ends and the comma after the previous value. first: no value of this read has been
-  /// taken yet. False at the end of the file. Throws on an empty value or a slash.
-  bool find_value(bool first, const char* expected) {
+  /// taken yet. on_one_line: the values of the read share one line, so after the first
+  /// the search stops at the line's end (line_end, next at that end) instead of going
+  /// on. file_end at the end of the file. Throws on an empty value or a slash.
+  value_search find_value(bool first, const char* expected, bool on_one_line = false) {
     bool after_comma = first;  // a comma now would end an empty value
     for (char* p = next;;) {
       switch (kind_of(*p)) {
@@ -139,6 +168,12 @@ struct free_form_reader::impl {
           ++p;
           continue;
         case line_feed:
+          if (p != end || (at_eof && last_byte != '\n' && !tail_counted)) {
+            if (on_one_line && !first) {  // the line ends, at a line feed or the file's end
+              next = p;
+              return value_search::line_end;
+            }
+          }
           if (p != end) {
             ++p;
             end_line();
@@ -147,7 +182,7 @@ struct free_form_reader::impl {
           next = p;
           if (at_eof) {
             reach_end_of_file();
-            return false;
+            return value_search::file_end;
           }
           refill();
           p = next;
@@ -170,7 +205,7 @@ struct free_form_reader::impl {
         case other:
           line_seen = true;
           next = p;
-          return true;
+          return value_search::found;
       }
     }
   }
@@ -268,23 +303,31 @@ bool free_form_reader::skip_lines(long n) {
   return true;
 }
 
-bool free_form_reader::read_reals(float* values, int n) {
+bool free_form_reader::read_reals(float* values, int n, std::string_view names) {
   impl& in = *impl_;
   int i = in.read_plain_line(values, n);
   if (i == n) return true;
   for (; i < n; ++i) {
-    if (!in.find_value(i == 0, "a number")) return false;
+    switch (in.find_value(i == 0, "a number", true)) {
+      case value_search::found:
+        break;
+      case value_search::line_end:
+        in.fail_line(std::to_string(i) + (i == 1 ? " number" : " numbers") + ", expected " +
+                     std::to_string(n) + (names.empty() ? "" : " (" + std::string(names) + ")"));
+      case value_search::file_end:
+        return false;
+    }
     in.read_real(values[i]);
   }
   in.skip_line();
   return true;
 }
 
-bool free_form_reader::read_real(float& value) { return read_reals(&value, 1); }
+bool free_form_reader::read_real(float& value) { return read_reals(&value, 1, {}); }
 
 bool free_form_reader::read_int(std::int32_t& value) {
   impl& in = *impl_;
-  if (!in.find_value(true, "an integer")) return false;
+  if (in.find_value(true, "an integer") != value_search::found) return false;
   char* e = in.token_end();
   const std::size_t len = std::size_t(e - in.next);
   if (!parse_int(in.next, len, value)) in.fail_token("an integer", in.next, len);
@@ -295,7 +338,7 @@ bool free_form_reader::read_int(std::int32_t& value) {
 
 bool free_form_reader::read_text(std::string& value) {
   impl& in = *impl_;
-  if (!in.find_value(true, "a text")) return false;
+  if (in.find_value(true, "a text") != value_search::found) return false;
   if (is_quote(*in.next)) {
     in.read_quoted(value);
     in.strip_trailing_blanks(value);
@@ -306,6 +349,10 @@ bool free_form_reader::read_text(std::string& value) {
     value.assign(in.next, len);
     in.next = e;
   }
+  // A NUL would end the name wherever the system reads it as a C string: not text.
+  if (value.find('\0') != std::string::npos)
+    in.fail_line("expected a text, found a NUL byte in it ('" + shown(value.data(), value.size()) +
+                 "')");
   in.skip_line();
   return true;
 }
@@ -327,6 +374,7 @@ void free_form_reader::resume_at(long long offset, long lines_done) {
   in.lines_done = lines_done;
   in.line_seen = false;
   in.last_line_blank = false;
+  in.at_file_start = false;  // a byte-order mark belongs to the file's start only
 }
 
 long free_form_reader::line_number() const { return impl_->lines_done; }

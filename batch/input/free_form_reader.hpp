@@ -11,20 +11,22 @@ namespace tjmap {
 /// Reads values in free form from a text file, through a bounded buffer.
 ///
 /// One read takes its values from the first line not yet consumed. Lines that hold only
-/// blanks are passed over; a line with too few values continues on the next one; the rest
-/// of the line that holds the last value is consumed unread, so any line may carry a
+/// blanks are passed over; the values of one read are all on one line; the rest of the
+/// line that holds the last value is consumed unread, so any line may carry a
 /// description after its values. Values are separated by blanks (tabs count as blanks)
 /// or by a comma with optional blanks around it; a value also ends at a slash or at the
 /// line end. A line ends at a line feed. Outside quotes a carriage return counts as a
 /// blank, so one just before a line feed (or before the end of the file) belongs to the
-/// line end.
+/// line end. A UTF-8 byte-order mark at the very start of the file is passed over: it
+/// belongs to no value, and line numbers are unchanged.
 ///
 /// Numbers: an integer is an optionally signed run of digits that fits 32 bits; a real is
 /// an integer, a decimal number or either with an exponent written with E or D (any
 /// case), or NaN, Inf or Infinity (any case, optionally signed), converted correctly
 /// rounded to single precision. Texts: a quoted string in apostrophes or double quotes
 /// (a doubled quote inside stands for one), or the run of characters up to the first
-/// blank, comma, slash or line end; trailing blanks are not part of the text.
+/// blank, comma, slash or line end; trailing blanks are not part of the text. A text
+/// that holds a NUL byte is a read error.
 ///
 /// Forms that are not defined here are read errors: an empty value between two commas,
 /// a repeat count such as 3*0.5, a slash before the last value of a read.
@@ -43,8 +45,11 @@ class free_form_reader {
   /// Consumes n whole lines unread. Returns false when the file ends first.
   bool skip_lines(long n);
 
-  /// Reads n reals into values[0..n). False when the file ends before the n-th value.
-  bool read_reals(float* values, int n);
+  /// Reads n reals into values[0..n), all from one line: blank lines before the first
+  /// are passed over, but a line that ends before the n-th value is a read error,
+  /// "NAME: line N: K numbers, expected n (NAMES)" (the parenthesis only when names is
+  /// not empty). False when the file ends before the first value.
+  bool read_reals(float* values, int n, std::string_view names = {});
   /// Reads one real.
   bool read_real(float& value);
   /// Reads one optionally signed 32-bit integer.

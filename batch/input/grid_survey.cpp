@@ -5,6 +5,7 @@
 
 #include "input/free_form_reader.hpp"
 #include "input/grain_index.hpp"
+#include "input/map_reader.hpp"
 #include "tables/run_tables.hpp"
 
 namespace tjmap {
@@ -74,7 +75,7 @@ grid_survey survey_grid(const std::string& path, int nheader, int distinct_cap) 
       s.irregular_length = length;
     }
   };
-  while (in.read_reals(v, 5)) {
+  while (in.read_reals(v, 5, map_line_values)) {
     const float x = v[3], y = v[4];
     if (s.npoints == 0) {
       s.xmin = s.xmax = x;

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "io/io_error.hpp"
 
 namespace tjmap {
 namespace {
@@ -34,27 +38,92 @@ class chunk_reader {
   std::unique_ptr<char[]> buffer_;
 };
 
-/// Number of line feeds in the piece.
-long count_line_feeds(std::string_view piece) {
+/// The UTF-8 byte-order mark that some editors put at the start of a text file; it is
+/// no part of any line.
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+/// What a piece of a file holds: its line feeds, and where its first carriage return
+/// with a byte other than a line feed after it is (a CR as the piece's last byte is
+/// left to the caller, who sees the next piece).
+struct piece_lines {
+  long line_feeds = 0;
+  std::size_t lone_cr = std::string_view::npos;
+};
+
+/// Where the first lone carriage return of the piece is, and the line feeds before it;
+/// the slow, exact search once one is known to be there.
+piece_lines find_lone_cr(std::string_view piece) {
+  piece_lines found;
+  for (std::size_t i = 0; i + 1 < piece.size(); ++i) {
+    if (piece[i] == '\r' && piece[i + 1] != '\n') {
+      found.lone_cr = i;
+      return found;
+    }
+    found.line_feeds += (piece[i] == '\n');
+  }
+  return found;
+}
+
+/// Whether [from, to) holds a carriage return with a byte other than a line feed after
+/// it; the byte after `to` is looked at when it is before `end`.
+bool holds_lone_cr(const char* from, const char* to, const char* end) {
+  const char* c = from;
+#if defined(__SSE2__)
+  // Each byte beside the byte after it, sixteen at a time.
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  __m128i lone = _mm_setzero_si128();
+  for (; to - c >= 16 && end - c > 16; c += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 1));
+    lone =
+        _mm_or_si128(lone, _mm_andnot_si128(_mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(here, cr)));
+  }
+  if (_mm_movemask_epi8(lone) != 0) return true;
+#endif
+  for (; c < to; ++c)
+    if (*c == '\r' && c + 1 < end && c[1] != '\n') return true;
+  return false;
+}
+
+/// The line feeds of the piece and its first lone carriage return, if any.
+piece_lines count_piece(std::string_view piece) {
   const char* p = piece.data();
   std::size_t left = piece.size();
-  long n = 0;
+  piece_lines counted;
 #if defined(__SSE2__)
   // Sixteen bytes at a time into per-byte counts, summed before any of them can pass 255.
-  const __m128i lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+  // Carriage returns are only noted on the way; a block that holds one (every block of a
+  // CR LF file) is searched for a lone one after it.
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
   while (left >= 16) {
     const std::size_t rounds = std::min<std::size_t>(left / 16, 255);
-    __m128i counts = zero;
-    for (std::size_t r = 0; r < rounds; ++r, p += 16)
-      counts = _mm_sub_epi8(
-          counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lf));
+    const char* const block = p;
+    __m128i counts = zero, crs = zero;
+    for (std::size_t r = 0; r < rounds; ++r, p += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, lf));
+      crs = _mm_or_si128(crs, _mm_cmpeq_epi8(bytes, cr));
+    }
     left -= rounds * 16;
     const __m128i sums = _mm_sad_epu8(counts, zero);
-    n += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+    counted.line_feeds +=
+        _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+    if (_mm_movemask_epi8(crs) != 0 && holds_lone_cr(block, p, piece.data() + piece.size()))
+      return find_lone_cr(piece);
   }
 #endif
-  for (; left > 0; --left) n += (*p++ == '\n');
-  return n;
+  for (; left > 0; --left, ++p) {
+    counted.line_feeds += (*p == '\n');
+    if (*p == '\r' && left > 1 && p[1] != '\n') return find_lone_cr(piece);
+  }
+  return counted;
+}
+
+/// The read error of a lone carriage return on line `line` of the file at path.
+[[noreturn]] void fail_lone_cr(const std::string& path, long line) {
+  throw io_error(path + ": line " + std::to_string(line) +
+                 ": a carriage return without a line feed after it (old Mac line ends); "
+                 "lines must end in a line feed, or CR LF");
 }
 
 int to_count(long n) { return n > 0x7fffffff ? 0x7fffffff : int(n); }
@@ -65,12 +134,23 @@ int count_lines(owned_fd fd, const std::string& path) {
   chunk_reader in(std::move(fd), path);
   long lines = 0;
   char last = '\n';
+  bool only_mark = false;  // so far the file holds a byte-order mark and nothing else
+  bool first = true;
   for (std::string_view piece = in.next(); !piece.empty(); piece = in.next()) {
-    lines += count_line_feeds(piece);
+    if (last == '\r' && piece.front() != '\n') fail_lone_cr(path, lines + 1);
+    if (first)
+      only_mark = piece == byte_order_mark;
+    else
+      only_mark = false;
+    first = false;
+    const piece_lines counted = count_piece(piece);
+    if (counted.lone_cr != std::string_view::npos)
+      fail_lone_cr(path, lines + counted.line_feeds + 1);
+    lines += counted.line_feeds;
     last = piece.back();
   }
   in.close();
-  if (last != '\n') ++lines;  // a last line without a line feed
+  if (last != '\n' && !only_mark) ++lines;  // a last line without a line feed
   return to_count(lines);
 }
 
@@ -80,7 +160,10 @@ int count_header_lines(const std::string& path, int nlines) {
   int headers = 0;
   std::size_t column = 0;  // characters of the current line seen so far
   bool marked = false;     // the current line's window holds '#'
+  bool first = true;
   for (std::string_view piece = in.next(); !piece.empty(); piece = in.next()) {
+    if (first && piece.starts_with(byte_order_mark)) piece.remove_prefix(byte_order_mark.size());
+    first = false;
     while (!piece.empty()) {
       const std::size_t lf = piece.find('\n');
       const std::string_view part = piece.substr(0, lf);

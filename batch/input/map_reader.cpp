@@ -54,7 +54,7 @@ class point_source {
  private:
   bool read(data_point& p) {
     float v[5];
-    if (!in_.read_reals(v, 5)) return false;
+    if (!in_.read_reals(v, 5, map_line_values)) return false;
     p.angles = {v[0], v[1], v[2]};
     if (degrees_) orientation::dtorad3(p.angles, p.angles);
     p.x = v[3];

@@ -7,6 +7,9 @@
 
 namespace tjmap {
 
+/// The values of a map data line, as a short line's read error names them.
+inline constexpr const char* map_line_values = "φ1 Φ φ2 x y";
+
 /// How reading a map ended.
 enum class map_status { complete, grain_limit };
 

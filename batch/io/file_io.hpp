@@ -50,11 +50,6 @@ owned_fd create_for_writing(const std::string& path, const char* what);
 /// anyone else's is ever emptied). Failure: "PATH: WHAT: REASON".
 owned_fd create_new_for_writing(const std::string& path, const char* what);
 
-/// True when a file written elsewhere and renamed to path leaves the folder just as
-/// writing path in place would: path does not exist, or it is a plain file of one link
-/// (no symbolic link, no second name) that may be written.
-bool replaceable_by_rename(const std::string& path);
-
 /// Renames from to to, replacing to; false when that fails (nothing changed).
 bool rename_file(const std::string& from, const std::string& to);
 
@@ -74,6 +69,37 @@ std::size_t read_some_at(const owned_fd& fd, char* out, std::size_t size, long l
 /// Size in bytes of the open file, or of the file at path; -1 when it is no plain file.
 long long file_size(const owned_fd& fd);
 long long file_size(const std::string& path);
+
+/// A file that replaces PATH whole or not at all: written as "PATH.partial" in the same
+/// folder and renamed over PATH by commit(), once every byte is written and the file is
+/// closed without error. Until then an earlier PATH is left as it was; when the owner
+/// goes without a commit (a failure on the way) the temporary file is removed. A run
+/// killed while writing leaves at most the temporary file.
+class replacement_file {
+ public:
+  /// Creates or empties the temporary file; failure: "PATH.partial: WHAT: REASON".
+  replacement_file(std::string path, const char* what);
+  ~replacement_file();
+  replacement_file(const replacement_file&) = delete;
+  replacement_file& operator=(const replacement_file&) = delete;
+
+  const owned_fd& fd() const { return fd_; }
+  /// The name the bytes go to until commit().
+  const std::string& temporary_path() const { return temporary_; }
+
+  /// Closes the temporary file and renames it over PATH; failures, "PATH.partial: cannot
+  /// close ...: REASON" or "PATH: cannot replace ...: REASON", remove the temporary file.
+  void commit(const char* what_close, const char* what_rename);
+
+  /// The suffix of the temporary name.
+  static constexpr const char* suffix = ".partial";
+
+ private:
+  std::string path_;
+  std::string temporary_;
+  owned_fd fd_;
+  bool committed_ = false;
+};
 
 /// Writes all size bytes of data; failure: "PATH: WHAT: REASON".
 void write_all(const owned_fd& fd, const char* data, std::size_t size, const std::string& path,

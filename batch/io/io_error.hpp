@@ -1,6 +1,8 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace tjmap {
 
@@ -10,7 +12,13 @@ namespace tjmap {
 /// line and what was expected; the entry prints it as one line on standard error.
 class io_error : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit io_error(const std::string& message) : std::runtime_error(message), message_(message) {}
+
+  /// The whole message, whatever bytes it holds (what() ends at the first NUL).
+  std::string_view message() const { return message_; }
+
+ private:
+  std::string message_;
 };
 
 }  // namespace tjmap

@@ -12,6 +12,7 @@
 #include "io/file_io.hpp"
 #include "main/file_names.hpp"
 #include "main/process_map.hpp"
+#include "main/run.hpp"
 
 namespace tjmap {
 namespace {
@@ -54,8 +55,9 @@ class map_series {
   map_series(const map_series&) = delete;
   map_series& operator=(const map_series&) = delete;
 
-  /// Commits the maps in order; false when one stopped the run.
-  bool run() {
+  /// Commits the maps in order; the exit status of the maps.
+  int run() {
+    int status = exit_done;
     for (int i = 0; i < int(maps_.size()); ++i) {
       series_map& m = maps_[std::size_t(i)];
       bool mine = false;
@@ -77,9 +79,10 @@ class map_series {
         turn_ = i + 1;
       }
       changed_.notify_all();
-      if (outcome == map_outcome::stop) return false;
+      if (outcome == map_outcome::stop) return exit_refused;
+      if (outcome == map_outcome::go_on_unrenderable) status = exit_unrenderable;
     }
-    return true;
+    return status;
   }
 
  private:
@@ -112,7 +115,9 @@ class map_series {
     try {
       if (!tables) tables = std::make_unique<map_tables>();
       const map_files files = name_map_files(n, params_);
-      const std::string page = files.psfile + "." + files.mapnum + ".partial";
+      // The temporary's name is the one the map's turn writes its page to; one that is
+      // there already is left alone (its turn would empty it).
+      const std::string page = files.psfile + replacement_file::suffix;
       owned_fd page_fd = create_new_for_writing(page, "cannot create the page file");
       m.page = page;  // from here on the temporary is this map's, to be removed or renamed
       console_hold hold(m.console);
@@ -137,7 +142,7 @@ class map_series {
         return m.outcome;
       }
       const std::string psfile = name_map_files(n, params_).psfile;
-      if (replaceable_by_rename(psfile) && rename_file(m.page, psfile)) {
+      if (rename_file(m.page, psfile)) {
         m.page.clear();
         m.console.replay();
         return m.outcome;
@@ -176,8 +181,8 @@ long bytes_per_map_in_flight(const map_shape& shape) {
   return points * long(sizeof(map_point)) + (long(8) << 20);
 }
 
-bool process_maps_in_parallel(const run_params& params, const map_shape& shape,
-                              const page_layout& layout, int workers) {
+int process_maps_in_parallel(const run_params& params, const map_shape& shape,
+                             const page_layout& layout, int workers) {
   map_series series(params, shape, layout, workers);
   return series.run();
 }

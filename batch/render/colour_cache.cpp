@@ -23,8 +23,9 @@ void colour_cache::fill(std::int32_t n) {
     state_[n] = skipped;
     return;
   }
-  put_dot_prefix(lines_[n].text, ipf_colour(angles));
-  state_[n] = drawn;
+  bool overflowed = false;
+  put_dot_prefix(lines_[n].text, ipf_colour(angles), overflowed);
+  state_[n] = overflowed ? drawn_asterisks : drawn;
 }
 
 }  // namespace tjmap

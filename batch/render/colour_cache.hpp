@@ -18,27 +18,22 @@ class colour_cache {
 
   explicit colour_cache(const grain_table& grains);
 
-  /// Makes the lines of grains 0 to the table's ngrains now, for filled_prefix().
+  /// Makes the lines of grains 0 to the table's ngrains now (every grain of the map).
   void fill_table();
 
-  /// prefix() of a grain whose line fill_table() made: it only reads, so several threads
-  /// may call it at once. nullptr for any other grain.
-  const char* filled_prefix(std::int32_t n) const {
+  /// The prefix of grain n's dots, made by fill_table(), or nullptr when its points are
+  /// not drawn: phi1 and Phi both 0, or n not a grain of the table. Sets overflowed when
+  /// the grain's colour line holds asterisks. It only reads, so several threads may call
+  /// it at once.
+  const char* prefix(std::int32_t n, bool& overflowed) const {
     if (n < 0 || n >= slots) return nullptr;
-    return state_[n] == drawn ? lines_[n].text : nullptr;
-  }
-
-  /// The prefix of grain n's dots, or nullptr when its points are not drawn: phi1 and
-  /// Phi both 0, or n not a grain number the table can hold.
-  const char* prefix(std::int32_t n) {
-    if (n < 0 || n >= slots) return nullptr;
-    if (state_[n] == unknown) fill(n);
-    return state_[n] == drawn ? lines_[n].text : nullptr;
+    if (state_[n] == drawn_asterisks) overflowed = true;
+    return state_[n] >= drawn ? lines_[n].text : nullptr;
   }
 
  private:
   static constexpr int slots = max_grains + 2;
-  enum : std::uint8_t { unknown, skipped, drawn };
+  enum : std::uint8_t { unknown, skipped, drawn, drawn_asterisks };
   struct line {
     char text[64];
   };

@@ -34,9 +34,11 @@ constexpr double power_of_ten(int n) { return n == 0 ? 1.0 : 10.0 * power_of_ten
 /// returns the position after it. The value is rounded from its exact binary value, a
 /// value exactly halfway rounding to even; below 1 in magnitude a 0 stands before the
 /// point; every negative value carries a minus sign, also when it rounds to zero. A
-/// value that does not fit, or is not finite, fills the field with asterisks.
+/// value that does not fit, or is not finite, fills the field with asterisks and sets
+/// overflowed (which is otherwise left as it was): a page holding asterisks does not
+/// render, and the caller says so.
 template <fixed_field F>
-inline char* put_fixed(char* out, float v) {
+inline char* put_fixed(char* out, float v, bool& overflowed) {
   static_assert(F.decimals >= 1 && F.decimals <= 3 && F.width >= F.decimals + 3 && F.width <= 18);
   // A float has 24 significant bits and 10^3 needs 10, so the scaled value is exact in
   // double. Adding and taking away 2^52 rounds it to an integer in the default rounding
@@ -49,7 +51,8 @@ inline char* put_fixed(char* out, float v) {
   const double limit =
       negative ? detail::power_of_ten(F.width - 2) : detail::power_of_ten(F.width - 1);
   const double digits = magnitude < two52 ? (magnitude + two52) - two52 : magnitude;
-  if (!(digits < limit)) {
+  if (!(digits < limit)) [[unlikely]] {
+    overflowed = true;
     std::memset(out, '*', F.width);
     return out + F.width;
   }
@@ -85,6 +88,22 @@ inline char* put_fixed(char* out, float v) {
   }
   if (negative) *--p = '-';
   return end;
+}
+
+/// put_fixed for a caller that does not ask whether the value fitted.
+template <fixed_field F>
+inline char* put_fixed(char* out, float v) {
+  bool overflowed = false;
+  return put_fixed<F>(out, v, overflowed);
+}
+
+/// Whether v fits the field F, that is, put_fixed writes it without asterisks.
+template <fixed_field F>
+inline bool fits_field(float v) {
+  char scratch[F.width];
+  bool overflowed = false;
+  put_fixed<F>(scratch, v, overflowed);
+  return !overflowed;
 }
 
 }  // namespace tjmap

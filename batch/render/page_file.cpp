@@ -5,30 +5,41 @@
 namespace tjmap {
 
 page_file::page_file(std::string path)
-    : page_file(path, create_for_writing(path, "cannot create the page file")) {}
+    : replacement_(
+          std::make_unique<replacement_file>(std::move(path), "cannot create the page file")),
+      path_(replacement_->temporary_path()),
+      out_(&replacement_->fd()),
+      buffer_(std::make_unique_for_overwrite<char[]>(buffer_size)) {
+  next_ = buffer_.get();
+  limit_ = next_ + buffer_size;
+}
 
 page_file::page_file(std::string path, owned_fd fd)
     : path_(std::move(path)),
-      fd_(std::move(fd)),
+      given_fd_(std::move(fd)),
+      out_(&given_fd_),
       buffer_(std::make_unique_for_overwrite<char[]>(buffer_size)) {
   next_ = buffer_.get();
   limit_ = next_ + buffer_size;
 }
 
 void page_file::flush() {
-  write_all(fd_, buffer_.get(), std::size_t(next_ - buffer_.get()), path_,
+  write_all(*out_, buffer_.get(), std::size_t(next_ - buffer_.get()), path_,
             "cannot write the page file");
   next_ = buffer_.get();
 }
 
 void page_file::write_through(const char* data, std::size_t size) {
   flush();
-  write_all(fd_, data, size, path_, "cannot write the page file");
+  write_all(*out_, data, size, path_, "cannot write the page file");
 }
 
 void page_file::close() {
   flush();
-  fd_.close(path_, "cannot close the page file");
+  if (replacement_)
+    replacement_->commit("cannot close the page file", "cannot replace the page file");
+  else
+    given_fd_.close(path_, "cannot close the page file");
 }
 
 }  // namespace tjmap

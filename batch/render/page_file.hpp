@@ -9,18 +9,20 @@
 
 namespace tjmap {
 
-/// A page file being written: created or replaced on construction, filled through a
-/// large buffer that goes out with ::write whenever it fills, closed by close(). Every
-/// failure (create, write, close) throws io_error naming the file. A page_file destroyed
-/// without close() (an exception on the way) closes its descriptor and reports nothing.
+/// A page file being written, filled through a large buffer that goes out with ::write
+/// whenever it fills. The bytes go to "PATH.partial" beside the page; close() writes out
+/// the rest, closes it and renames it over the page, so a page is replaced whole or not
+/// at all. Every failure (create, write, close, rename) throws io_error naming the file.
+/// A page_file destroyed without close() (an exception on the way) removes its temporary
+/// file, leaves an earlier page as it was and reports nothing.
 class page_file {
  public:
   static constexpr std::size_t buffer_size = io_buffer_size;
 
-  /// Creates or replaces the file at path.
+  /// Starts the page that will replace the file at path.
   explicit page_file(std::string path);
-  /// Writes to fd, already open for writing, under the name path: a file made elsewhere
-  /// (a temporary one, say), or a descriptor that fails on purpose in a test.
+  /// Writes to fd, already open for writing, under the name path, and closes it without
+  /// a rename: a file made elsewhere, or a descriptor that fails on purpose in a test.
   page_file(std::string path, owned_fd fd);
   page_file(const page_file&) = delete;
   page_file& operator=(const page_file&) = delete;
@@ -51,8 +53,10 @@ class page_file {
  private:
   void flush();
 
-  std::string path_;
-  owned_fd fd_;
+  std::unique_ptr<replacement_file> replacement_;  // null when writing to a given fd
+  std::string path_;                               // the name in messages
+  owned_fd given_fd_;
+  const owned_fd* out_;
   std::unique_ptr<char[]> buffer_;
   char* next_;
   char* limit_;

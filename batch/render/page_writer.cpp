@@ -1,9 +1,13 @@
 #include "render/page_writer.hpp"
 
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "render/colour_cache.hpp"
+#include "render/field_overflow.hpp"
+#include "render/ipf_colour.hpp"
 #include "render/parallel_dots.hpp"
 #include "render/page_file.hpp"
 #include "render/postscript_lines.hpp"
@@ -15,42 +19,69 @@ namespace {
 /// Points of a map below which its page is formatted on the calling thread only.
 constexpr long parallel_points = 100000;
 
-/// Writes the dots of every point whose grain is drawn, row by row, each row in column
-/// order: cap, width, colour and dot lines per point.
-void draw_dots(page_file& page, const page_layout& layout, const point_map& map,
-               const grain_table& grains, int threads) {
-  if (threads > 1 && long(map.rows()) * map.cols() >= parallel_points) {
-    draw_dots_in_parallel(page, layout, map, grains, threads);
-    return;
-  }
-  colour_cache colours(grains);
-  colours.fill_table();
-  const std::size_t row_size = std::size_t(map.cols() > 0 ? map.cols() : 0) * dot_lines_size;
-  for (int r = 1; r <= map.rows(); ++r)
-    page.commit(format_dot_rows(page.reserve(row_size), r, r, layout, map, colours));
+/// The first field of the dot of point (r, c) that does not fit: a colour weight of its
+/// grain, else its x, else its y.
+std::string dot_overflow(int r, int c, const map_point& point, page_point at,
+                         const grain_table& grains) {
+  const std::string what = "point (" + std::to_string(r) + ", " + std::to_string(c) + ")";
+  const rgb_weights w = ipf_colour(grains.angles[std::size_t(point.grain)]);
+  const float weights[3] = {w.red, w.green, w.blue};
+  static constexpr const char* names[3] = {"red", "green", "blue"};
+  for (int k = 0; k < 3; ++k)
+    if (std::isfinite(weights[k]) && !fits_field<colour_field>(weights[k]))
+      return overflow_text(names[k], weights[k], "the colour of the dot of " + what);
+  if (!fits_field<position_field>(at.x)) return overflow_text("x", at.x, "the dot of " + what);
+  return overflow_text("y", at.y, "the dot of " + what);
 }
 
-void write_page_into(page_file& page, const page_layout& layout, const point_map& map,
-                     const grain_table& grains, const segment_table& segments, int threads) {
+/// Writes the dots of every point whose grain is drawn, row by row, each row in column
+/// order: cap, width, colour and dot lines per point. Returns the first number written
+/// as asterisks (overflow_text), empty when all fitted.
+std::string draw_dots(page_file& page, const page_layout& layout, const point_map& map,
+                      const grain_table& grains, int threads) {
+  colour_cache colours(grains);
+  colours.fill_table();
+  map_position first{};
+  if (threads > 1 && long(map.rows()) * map.cols() >= parallel_points) {
+    first = draw_dots_in_parallel(page, layout, map, colours, threads);
+  } else {
+    const std::size_t row_size = std::size_t(map.cols() > 0 ? map.cols() : 0) * dot_lines_size;
+    for (int r = 1; r <= map.rows(); ++r)
+      page.commit(format_dot_rows(page.reserve(row_size), r, r, layout, map, colours,
+                                  first.row ? nullptr : &first));
+  }
+  if (!first.row) return {};
+  const map_point& point = map.at(first.row, first.col);
+  return dot_overflow(first.row, first.col, point, layout.to_page(point.x, point.y), grains);
+}
+
+/// The whole page into page, closed; what it holds to be told.
+page_report write_page_into(page_file& page, const page_layout& layout, const point_map& map,
+                            const grain_table& grains, const segment_table& segments,
+                            int threads) {
   write_page_start(page);
-  draw_dots(page, layout, map, grains, threads);
-  draw_segments(page, layout, segments);
+  page_report report;
+  report.first_overflow = draw_dots(page, layout, map, grains, threads);
+  std::string overlay_overflow = draw_segments(page, layout, segments);
+  if (report.first_overflow.empty()) report.first_overflow = std::move(overlay_overflow);
   write_page_end(page);
   page.close();
+  return report;
 }
 
 }  // namespace
 
-void write_page(const std::string& psfile, const page_layout& layout, const point_map& map,
-                const grain_table& grains, const segment_table& segments, int threads) {
+page_report write_page(const std::string& psfile, const page_layout& layout, const point_map& map,
+                       const grain_table& grains, const segment_table& segments, int threads) {
   page_file page(psfile);
-  write_page_into(page, layout, map, grains, segments, threads);
+  return write_page_into(page, layout, map, grains, segments, threads);
 }
 
-void write_page(const std::string& path, owned_fd fd, const page_layout& layout,
-                const point_map& map, const grain_table& grains, const segment_table& segments) {
+page_report write_page(const std::string& path, owned_fd fd, const page_layout& layout,
+                       const point_map& map, const grain_table& grains,
+                       const segment_table& segments) {
   page_file page(path, std::move(fd));
-  write_page_into(page, layout, map, grains, segments, 1);
+  return write_page_into(page, layout, map, grains, segments, 1);
 }
 
 }  // namespace tjmap

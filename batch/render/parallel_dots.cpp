@@ -13,15 +13,21 @@
 namespace tjmap {
 
 char* format_dot_rows(char* out, int first, int last, const page_layout& layout,
-                      const point_map& map, const colour_cache& colours) {
+                      const point_map& map, const colour_cache& colours,
+                      map_position* overflow) {
   const int ncols = map.cols();
   for (int r = first; r <= last; ++r) {
     for (int c = 1; c <= ncols; ++c) {
       const map_point& point = map.at(r, c);
-      const char* prefix = colours.filled_prefix(point.grain);
+      bool overflowed = false;  // set by the number writers
+      const char* prefix = colours.prefix(point.grain, overflowed);
       if (!prefix) continue;
       std::memcpy(out, prefix, colour_cache::prefix_size);
-      out = put_dot(out + colour_cache::prefix_size, layout.to_page(point.x, point.y));
+      out = put_dot(out + colour_cache::prefix_size, layout.to_page(point.x, point.y), overflowed);
+      if (overflowed && overflow) [[unlikely]] {
+        *overflow = {r, c};
+        overflow = nullptr;  // the first only
+      }
     }
   }
   return out;
@@ -58,8 +64,9 @@ class dot_pieces {
   dot_pieces& operator=(const dot_pieces&) = delete;
 
   /// Writes the pieces in order as they come; a failed write throws (the destructor
-  /// then stops the workers).
-  void write_all_pieces() {
+  /// then stops the workers). Returns the first dot with asterisks.
+  map_position write_all_pieces() {
+    map_position first;
     for (int i = 0; i < npieces_; ++i) {
       slot& s = slots_[std::size_t(i) % slots_.size()];
       {
@@ -67,6 +74,7 @@ class dot_pieces {
         ready_.wait(lock, [&] { return s.ready && s.index == i; });
       }
       page_.write_through(s.text.get(), s.size);
+      if (!first.row) first = s.overflow;
       {
         std::lock_guard lock(mutex_);
         s.ready = false;
@@ -74,12 +82,14 @@ class dot_pieces {
       }
       free_.notify_one();  // one room is free: one worker may go on
     }
+    return first;
   }
 
  private:
   struct slot {
     std::unique_ptr<char[]> text;
     std::size_t size = 0;
+    map_position overflow;  // the piece's first dot with asterisks
     int index = -1;
     bool ready = false;
   };
@@ -98,8 +108,10 @@ class dot_pieces {
       slot& s = slots_[std::size_t(i) % slots_.size()];
       const int first = i * rows_per_piece_ + 1;
       const int last = std::min(map_.rows(), first + rows_per_piece_ - 1);
-      s.size = std::size_t(format_dot_rows(s.text.get(), first, last, layout_, map_, colours_) -
-                           s.text.get());
+      s.overflow = {};
+      s.size = std::size_t(
+          format_dot_rows(s.text.get(), first, last, layout_, map_, colours_, &s.overflow) -
+          s.text.get());
       {
         std::lock_guard lock(mutex_);
         s.index = i;
@@ -127,12 +139,11 @@ class dot_pieces {
 
 }  // namespace
 
-void draw_dots_in_parallel(page_file& page, const page_layout& layout, const point_map& map,
-                           const grain_table& grains, int threads) {
-  colour_cache colours(grains);
-  colours.fill_table();
+map_position draw_dots_in_parallel(page_file& page, const page_layout& layout,
+                                   const point_map& map, const colour_cache& colours,
+                                   int threads) {
   dot_pieces pieces(page, layout, map, colours, threads);
-  pieces.write_all_pieces();
+  return pieces.write_all_pieces();
 }
 
 }  // namespace tjmap

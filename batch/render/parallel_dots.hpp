@@ -12,15 +12,25 @@ namespace tjmap {
 /// The most characters one point's dot lines take.
 inline constexpr std::size_t dot_lines_size = std::size_t(colour_cache::prefix_size) + dot_size;
 
-/// The dots of rows first to last (from 1) of the map, as draw_dots writes them, at out;
-/// returns the position after the last. colours must be filled for the map's grains.
+/// A point of the map, row and column from 1; row 0: none.
+struct map_position {
+  int row = 0;
+  int col = 0;
+};
+
+/// The dots of rows first to last (from 1) of the map, as the page holds them, at out;
+/// returns the position after the last. colours must be filled (fill_table). When
+/// overflow is given, it gets the first point whose dot holds asterisks, if any.
 char* format_dot_rows(char* out, int first, int last, const page_layout& layout,
-                      const point_map& map, const colour_cache& colours);
+                      const point_map& map, const colour_cache& colours,
+                      map_position* overflow);
 
 /// Writes the dots of the whole map into page, the same bytes as one thread writes: rows
 /// are formatted in pieces on `threads` threads into a bounded number of buffers, and
-/// the pieces written in order by the calling thread.
-void draw_dots_in_parallel(page_file& page, const page_layout& layout, const point_map& map,
-                           const grain_table& grains, int threads);
+/// the pieces written in order by the calling thread. Returns the first point whose dot
+/// holds asterisks (row 0: none).
+map_position draw_dots_in_parallel(page_file& page, const page_layout& layout,
+                                   const point_map& map, const colour_cache& colours,
+                                   int threads);
 
 }  // namespace tjmap

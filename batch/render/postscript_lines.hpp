@@ -31,22 +31,29 @@ inline constexpr int dot_prefix_size = int(postscript::dot_prefix_head.size()) +
 inline constexpr int dot_size =
     int(postscript::dot_head.size()) + 2 * position_field.width + int(postscript::dot_tail.size());
 
+// Every writer of numbers below sets overflowed when a number is written as asterisks
+// (see put_fixed) and leaves it alone otherwise.
+
 /// Writes the colour line of w at out ("  1.000  0.047  0.000 setrgbcolor" and a line
 /// feed) and returns the position after it. Weights that are not all finite give black,
 /// so the page stays valid PostScript.
-char* put_colour_line(char* out, const rgb_weights& w);
+char* put_colour_line(char* out, const rgb_weights& w, bool& overflowed);
+inline char* put_colour_line(char* out, const rgb_weights& w) {
+  bool overflowed = false;
+  return put_colour_line(out, w, overflowed);
+}
 
 /// Writes the dot prefix of a grain coloured w (dot_prefix_size characters) at out and
 /// returns the position after it.
-char* put_dot_prefix(char* out, const rgb_weights& w);
+char* put_dot_prefix(char* out, const rgb_weights& w, bool& overflowed);
 
 /// Writes the dot line at page position p (dot_size characters) at out and returns the
 /// position after it.
-inline char* put_dot(char* out, page_point p) {
+inline char* put_dot(char* out, page_point p, bool& overflowed) {
   std::memcpy(out, postscript::dot_head.data(), postscript::dot_head.size());
   out += postscript::dot_head.size();
-  out = put_fixed<position_field>(out, p.x);
-  out = put_fixed<position_field>(out, p.y);
+  out = put_fixed<position_field>(out, p.x, overflowed);
+  out = put_fixed<position_field>(out, p.y, overflowed);
   std::memcpy(out, postscript::dot_tail.data(), postscript::dot_tail.size());
   return out + postscript::dot_tail.size();
 }
@@ -55,7 +62,7 @@ inline char* put_dot(char* out, page_point p) {
 enum class segment_colour { red, green, blue };
 
 /// The two lines of a segment's path, from one end to the other.
-void write_segment_path(page_file& page, page_point from, page_point to);
+void write_segment_path(page_file& page, page_point from, page_point to, bool& overflowed);
 /// The colour line of a segment or legend entry.
 void write_segment_colour(page_file& page, segment_colour colour);
 /// "stroke".
@@ -66,7 +73,9 @@ void write_gray(page_file& page);
 void write_grouped_width(page_file& page);
 /// The legend of grouped segments: first, second and third in red, green and blue, the
 /// third 2 points above place, the others 15 points apart above it.
-void write_legend(page_file& page, page_point place);
+void write_legend(page_file& page, page_point place, bool& overflowed);
+/// The positions of the legend's three entries, first to third, as write_legend puts them.
+page_point legend_entry(page_point place, int entry);
 /// "showpage" and the page's first line.
 void write_page_start(page_file& page);
 void write_page_end(page_file& page);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "io/file_io.hpp"
 #include "io/io_error.hpp"
 #include "support/io_error_of.hpp"
 #include "support/scratch_dir.hpp"
@@ -198,9 +199,6 @@ TEST(FreeFormReader, ValuesAcrossSeparatorsAndLines) {
       {"tabs and CRLF", "\t1\t2 3 4\t5\r\n9 9 9 9 9\r\n", 1},
       {"more values and a description", "1 2 3 4 5 6 7 x y\n9 9 9 9 9\n", 1},
       {"blank lines first", "\n  \t\n\r\n1 2 3 4 5\n9 9 9 9 9\n", 4},
-      {"continued lines", "1 2\n3 4\n\n5 x\n9 9 9 9 9\n", 4},
-      {"comma at a line end", "1 2 3,\n4 5\n9 9 9 9 9\n", 2},
-      {"comma starting a continuation", "1 2 3\n, 4 5\n9 9 9 9 9\n", 2},
       {"slash after the last value", "1 2 3 4 5/ 6\n9 9 9 9 9\n", 1},
       {"slash right after the last value", "1 2 3 4 5/\n9 9 9 9 9\n", 1},
       {"comma after the last value", "1 2 3 4 5,,\n9 9 9 9 9\n", 1},
@@ -224,19 +222,20 @@ TEST(FreeFormReader, ValuesAcrossSeparatorsAndLines) {
 
 TEST(FreeFormReader, ReadErrorsNameFileLineAndToken) {
   struct error_case {
-    const char* content;
+    std::string content;
     const char* message;  // after "NAME: "
   };
   const error_case cases[] = {
       {"1,,2 3 4 5\n", "line 1: expected a number, found an empty value between commas"},
-      {"1 2 3,\n, 4 5\n", "line 2: expected a number, found an empty value between commas"},
+      {"\n1,2,,3 4 5\n", "line 2: expected a number, found an empty value between commas"},
       {",1 2 3 4 5\n", "line 1: expected a number, found an empty value before a comma"},
       {"1 2 / 3 4 5\n",
        "line 1: expected a number, found '/' (a slash may only follow the last value of a read)"},
       {"3*0.5 1 2 3\n", "line 1: expected a number, found '3*0.5' (repeat counts are not read)"},
       {"1 2 3 4 desc\n", "line 1: expected a number, found 'desc'"},
       {"\n\n# a comment\n", "line 3: expected a number, found '#'"},
-      {"1 2\n3 4 5.5.2\n", "line 2: expected a number, found '5.5.2'"},
+      {"\n1 2 3 4 5.5.2\n", "line 2: expected a number, found '5.5.2'"},
+      {std::string("1 2 3 4 5\0\n", 11), "line 1: expected a number, found '5\\0'"},
       {"1 2 3 4 1e\n", "line 1: expected a number, found '1e'"},
       {"1 2 3 4 e5\n", "line 1: expected a number, found 'e5'"},
       {"1 2 3 4 --1\n", "line 1: expected a number, found '--1'"},
@@ -270,8 +269,10 @@ TEST(FreeFormReader, EndOfFile) {
     bool blank_end;
   };
   const eof_case cases[] = {
-      {"", 0, false},         {"1 2 3\n", 1, false},        {"1 2 3", 1, false},
-      {"1 2 3\n\n", 2, true}, {"1 2 3\n  \r\n\t", 3, true}, {"1 2\n3\n", 2, false},
+      {"", 0, false},
+      {"\n", 1, true},
+      {"\n  \r\n\t", 3, true},
+      {"\xEF\xBB\xBF", 0, false},  // a byte-order mark alone is no line
   };
   scratch_dir dir;
   for (const auto& c : cases) {
@@ -362,6 +363,82 @@ TEST(FreeFormReader, LinesLongerThanTheBuffer) {
   free_form_reader huge(dir.file("huge.ang"));
   EXPECT_NE(std::string::npos,
             io_error_of([&] { huge.read_reals(v, 1); }).find("line 1: a value of more than"));
+}
+
+TEST(FreeFormReader, TheValuesOfADataLineAreAllOnIt) {
+  struct short_case {
+    std::string content;
+    const char* message;  // after "NAME: "
+  };
+  const short_case cases[] = {
+      {"1 2 3 4\n5 6 7 8 9\n", "line 1: 4 numbers, expected 5 (a b c d e)"},
+      {"1 2 3\r\n4 5\n", "line 1: 3 numbers, expected 5 (a b c d e)"},
+      {"1 2 3,\n4 5\n", "line 1: 3 numbers, expected 5 (a b c d e)"},
+      {"1 2 3 4 5\n\n \n1\n2 3 4 5\n", "line 4: 1 number, expected 5 (a b c d e)"},
+      {"1 2 3 4 5\n1e0 2", "line 2: 2 numbers, expected 5 (a b c d e)"},  // no line feed
+  };
+  scratch_dir dir;
+  for (const auto& c : cases) {
+    dir.write("short.ang", c.content);
+    free_form_reader in(dir.file("short.ang"));
+    float v[5];
+    EXPECT_EQ(dir.file("short.ang") + ": " + c.message, io_error_of([&] {
+                while (in.read_reals(v, 5, "a b c d e")) {
+                }
+              }))
+        << c.content;
+  }
+
+  // A short line that the end of the read buffer cuts: "1 2 3 " in one fill, "4" in the
+  // next. Lines of ten characters: 104857 of them fill all but six bytes of a MiB.
+  std::string content;
+  const long full_lines = long(io_buffer_size / 10);
+  for (long i = 0; i < full_lines; ++i) content += "1 2 3 4 5\n";
+  content += "1 2 3 4\n1 2 3 4 5\n";
+  dir.write("cut.ang", content);
+  free_form_reader in(dir.file("cut.ang"));
+  float v[5];
+  for (long i = 0; i < full_lines; ++i) ASSERT_TRUE(in.read_reals(v, 5));
+  EXPECT_EQ(
+      dir.file("cut.ang") + ": line " + std::to_string(full_lines + 1) + ": 4 numbers, expected 5",
+      io_error_of([&] { in.read_reals(v, 5); }));
+}
+
+TEST(FreeFormReader, AByteOrderMarkAtTheStartIsPassedOver) {
+  scratch_dir dir;
+  dir.write("bom.ang",
+            "\xEF\xBB\xBF"
+            "1 2 3 4 5\n6 7 8 9 10\n");
+  free_form_reader in(dir.file("bom.ang"));
+  float v[5];
+  ASSERT_TRUE(in.read_reals(v, 5));
+  EXPECT_EQ(1.0f, v[0]);
+  EXPECT_EQ(1, in.line_number());
+
+  dir.write("input.txt", "\xEF\xBB\xBFscan  name of the maps\n\xEF\xBB\xBFsegs\n");
+  free_form_reader text_in(dir.file("input.txt"));
+  std::string text;
+  ASSERT_TRUE(text_in.read_text(text));
+  EXPECT_EQ("scan", text);
+  // Only at the very start: elsewhere the bytes are part of a value.
+  ASSERT_TRUE(text_in.read_text(text));
+  EXPECT_EQ("\xEF\xBB\xBFsegs", text);
+}
+
+TEST(FreeFormReader, ATextHoldingANulIsAReadError) {
+  scratch_dir dir;
+  for (const std::string& line :
+       {std::string("s_001.ang\0\n", 11), std::string("'s_001.ang\0'\n", 13),
+        std::string("\"s\0x\" desc\n", 10)}) {
+    dir.write("input.txt", "\n" + line);
+    free_form_reader in(dir.file("input.txt"));
+    std::string text;
+    const std::string message = io_error_of([&] { in.read_text(text); });
+    EXPECT_EQ(0u, message.find(dir.file("input.txt") + ": line 2: expected a text, found a NUL "
+                                                       "byte in it ('s"))
+        << message;
+    EXPECT_EQ(std::string::npos, message.find('\0')) << "shown as \\0";
+  }
 }
 
 TEST(FreeFormReader, MissingFileIsAnError) {

@@ -109,8 +109,8 @@ TEST(GridSurvey, AnglesUnindexedPointsAndDistinctOrientations) {
 
 TEST(GridSurvey, ReadsAsTjmapDoesAndNamesTheLineItCannotRead) {
   scratch_dir dir;
-  // Commas, CRLF, blank lines and a point split over two lines read as tjmap reads them.
-  auto s = survey(dir, "# h\r\n1,1,1,0,0\r\n\r\n1 1 1\r\n1 0 extra\r\n1 1 1 2 0\r\n", 1);
+  // Commas, CRLF, blank lines and extra values read as tjmap reads them.
+  auto s = survey(dir, "# h\r\n1,1,1,0,0\r\n\r\n1 1 1 1 0 extra\r\n1 1 1 2 0\r\n", 1);
   EXPECT_EQ(3, s.npoints);
   EXPECT_EQ(1, s.nrows);
   EXPECT_EQ(0, survey(dir, "# only a header\n", 1).npoints);
@@ -119,6 +119,12 @@ TEST(GridSurvey, ReadsAsTjmapDoesAndNamesTheLineItCannotRead) {
     FAIL() << "no error";
   } catch (const io_error& e) {
     EXPECT_NE(std::string::npos, std::string(e.what()).find("m.ang: line 2")) << e.what();
+  }
+  try {  // a point split over two lines, as tjmap refuses it
+    survey(dir, "1 1 1 0 0\n1 1 1\n1 0\n");
+    FAIL() << "no error";
+  } catch (const io_error& e) {
+    EXPECT_EQ(dir.file("m.ang") + ": line 2: 3 numbers, expected 5 (φ1 Φ φ2 x y)", e.what());
   }
 }
 

@@ -49,6 +49,11 @@ TEST(LineCounts, LinesAndHeaderLines) {
       {"long line with '#' only after the 100th character", std::string(mib + 5, 'x') + "#\n# b\n",
        2, 0},
       {"many lines across buffers", std::string(3 * mib, '\n'), 3 * int(mib), 0},
+      {"a CR at the very end", "# a\r\n1 2\r", 2, 1},
+      {"a byte-order mark is no part of a line", "\xEF\xBB\xBF# a\n1\n", 2, 1},
+      {"'#' as the 100th character after a byte-order mark",
+       "\xEF\xBB\xBF" + std::string(99, 'x') + "#\n1\n", 2, 1},
+      {"a byte-order mark alone", "\xEF\xBB\xBF", 0, 0},
   };
   scratch_dir dir;
   for (const auto& c : cases) {
@@ -56,6 +61,33 @@ TEST(LineCounts, LinesAndHeaderLines) {
     EXPECT_EQ(c.lines, lines) << c.what;
     EXPECT_EQ(c.headers, headers) << c.what;
   }
+}
+
+TEST(LineCounts, ALoneCarriageReturnIsAReadErrorNamingTheLine) {
+  struct lone_case {
+    std::string content;
+    int line;
+  };
+  const lone_case cases[] = {
+      {"# a\r# b\r1 2 3\r", 1},                // old Mac line ends throughout
+      {"# a\r\n1 2\r\n3 4\r5 6\r\n", 3},       // one among CR LF line ends
+      {"1\n2\n3\r\r\n", 3},                    // a CR before the CR of a CR LF
+      {std::string(40, '\n') + "x\ry\n", 41},  // found by the sixteen-byte scan
+      // Across the end of a read buffer: the CR is its last byte, the next byte is not LF.
+      {std::string(mib - 1, '\n') + "\rz", int(mib)},
+  };
+  scratch_dir dir;
+  for (const auto& c : cases) {
+    dir.write("segs_001.txt", c.content);
+    const std::string path = dir.file("segs_001.txt");
+    const std::string message = test::io_error_of([&] { count_lines(open_or_create(path), path); });
+    EXPECT_EQ(0u, message.find(path + ": line " + std::to_string(c.line) +
+                               ": a carriage return without a line feed after it"))
+        << message;
+  }
+  // A CR LF that the end of a read buffer cuts is a line end.
+  dir.write("cut.txt", std::string(mib - 1, 'x') + "\r\n1\n");
+  EXPECT_EQ(2, count_lines(open_or_create(dir.file("cut.txt")), dir.file("cut.txt")));
 }
 
 TEST(LineCounts, HeaderCountStopsAtTheLineCount) {

@@ -210,7 +210,9 @@ TEST(MapReader, ErrorsNameTheFileAndThePoint) {
       {"too short", ang_file({"1 1 1 0 0", "1 1 1 1 0", "1 1 1 0 1"}), 2,
        name + ": end of file after line 5, before point (2, 2)"},
       {"short last line", ang_file({"1 1 1 0 0", "1 1 1 1 0", "1 1 1 0 1", "1 1 1"}), 2,
-       name + ": end of file after line 6, before point (2, 2)"},
+       name + ": line 6: 3 numbers, expected 5 (φ1 Φ φ2 x y)"},
+      {"short line in the middle", ang_file({"1 1 1 0 0", "1 1 1 1", "1 1 1 0 1", "1 1 1 1 1"}), 2,
+       name + ": line 4: 4 numbers, expected 5 (φ1 Φ φ2 x y)"},
       {"comment among the data", ang_file({"1 1 1 0 0", "# again", "1 1 1 0 1"}), 2,
        name + ": line 4: expected a number, found '#'"},
   };

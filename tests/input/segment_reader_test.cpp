@@ -67,8 +67,14 @@ TEST(SegmentReader, EndOfFileNamesTheSegmentLine) {
                 ": end of file after line 3, before segment line 2 (a blank last line counts as a "
                 "segment line)",
             f.error("# h\n" + segment_line(1) + "\n\n"));
-  EXPECT_EQ(name + ": end of file after line 3, before segment line 2",
+  EXPECT_EQ(name +
+                ": line 3: 3 numbers, expected 10 (six values, then x y of one end and x y of "
+                "the other)",
             f.error("# h\n" + segment_line(1) + "\n1 2 3\n"));
+  EXPECT_EQ(name +
+                ": line 2: 9 numbers, expected 10 (six values, then x y of one end and x y of "
+                "the other)",
+            f.error("# h\n1 2 3 4 5 6 7 8 9\n" + segment_line(2) + "\n"));
   EXPECT_EQ(name + ": line 3: expected a number, found '#'",
             f.error("# h\n" + segment_line(1) + "\n# late\n"));
 }

@@ -57,6 +57,28 @@ TEST(FileIo, WritesAndReadsWhole) {
   EXPECT_EQ(text, back);
 }
 
+TEST(FileIo, AReplacementFileReplacesWholeOrNotAtAll) {
+  scratch_dir dir;
+  const std::string path = dir.file("map_s_001.ps");
+  dir.write("map_s_001.ps", "earlier page");
+  {
+    replacement_file file(path, "cannot create");
+    EXPECT_EQ(path + ".partial", file.temporary_path());
+    write_all(file.fd(), "half a page", 11, file.temporary_path(), "cannot write");
+    EXPECT_EQ("earlier page", dir.read("map_s_001.ps"));
+  }  // gone without a commit: a failure on the way
+  EXPECT_EQ("earlier page", dir.read("map_s_001.ps"));
+  EXPECT_FALSE(dir.exists("map_s_001.ps.partial"));
+
+  {
+    replacement_file file(path, "cannot create");
+    write_all(file.fd(), "new page", 8, file.temporary_path(), "cannot write");
+    file.commit("cannot close", "cannot replace");
+  }
+  EXPECT_EQ("new page", dir.read("map_s_001.ps"));
+  EXPECT_FALSE(dir.exists("map_s_001.ps.partial"));
+}
+
 TEST(FileIo, FailuresSayPathWhatAndReason) {
   scratch_dir dir;
   const std::string missing = dir.file("missing.txt");

@@ -49,9 +49,9 @@ struct page_fixture {
   }
 
   /// Writes the page as the driver would: the map's shape and the page layout from params.
-  void write(const std::string& path, int threads = 1) const {
+  page_report write(const std::string& path, int threads = 1) const {
     map->set_shape(params.nrows, params.ncolseven);
-    write_page(path, page_layout_of(params), *map, *grains, *segments, threads);
+    return write_page(path, page_layout_of(params), *map, *grains, *segments, threads);
   }
   /// The page written into dir under name.
   std::string page(const scratch_dir& dir, const std::string& name = "map_t.ps") const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -83,12 +84,61 @@ TEST(PageWriter, ReplacesAnOlderLongerPage) {
   EXPECT_EQ(f.page(dir), "%!PS\nshowpage\n");
 }
 
-TEST(PageWriter, FailuresNameThePageFile) {
+TEST(PageWriter, FailuresNameThePageFileAndLeaveNoPartOfIt) {
   page_fixture f;
   const std::string missing_dir = "/nonexistent-dir/map_t.ps";
-  for (const std::string& path : {missing_dir, std::string("/dev/full")}) {
-    const std::string message = test::io_error_of([&] { f.write(path); });
-    EXPECT_NE(message.find(path), std::string::npos) << message;
+  std::string message = test::io_error_of([&] { f.write(missing_dir); });
+  EXPECT_NE(message.find(missing_dir), std::string::npos) << message;
+
+  // A page name that cannot be replaced (a folder of that name): the bytes were all
+  // written, the rename fails, the temporary file goes.
+  scratch_dir dir;
+  std::filesystem::create_directory(dir.path() / "map_t.ps");
+  message = test::io_error_of([&] { f.write(dir.file("map_t.ps")); });
+  EXPECT_EQ(0u, message.find(dir.file("map_t.ps") + ": cannot replace the page file: ")) << message;
+  EXPECT_FALSE(dir.exists("map_t.ps.partial"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "map_t.ps"));
+}
+
+TEST(PageWriter, NumbersTooWideForTheirFieldsAreReportedOnce) {
+  struct overflow_case {
+    const char* what;
+    float xscale, yscale, x, y;  // the one point's place
+    float segment_x;             // the first end of the one segment
+    const char* expected;        // the report, empty when everything fits
+    bool grouped;
+  };
+  const float nan = std::nanf("");
+  const overflow_case cases[] = {
+      {"all fit", 1, 1, 3, 4, 5, "", false},
+      {"x scale 1e30", 1e30f, 1, 3, 4, 5, "x = 3.0000002e+30 of the dot of point (1, 2)", false},
+      {"x scale NaN", nan, 1, 3, 4, 5, "x = nan of the dot of point (1, 2)", false},
+      {"y of 1e38", 1, 1, 3, 1e38f, 5, "y = 1e+38 of the dot of point (1, 2)", false},
+      {"largest x that fits", 1, 1, 99989, 4, 5, "", false},
+      {"segment end at 100000", 1, 1, 3, 4, 100000, "x = 100010 of the first end of segment line 1",
+       false},
+      {"the first overflow wins", 1e30f, 1e30f, 3, 4, 5,
+       "x = 3.0000002e+30 of the dot of point (1, 2)", false},
+      {"legend above the page", 1, 1e6f, 0, 0, 5, "y = 2000032 of the legend entry 'first'", true},
+  };
+  for (const auto& c : cases) {
+    page_fixture f;
+    f.shape(1, 2);
+    f.params.xoffset = 10;
+    f.params.xscale = c.xscale;
+    f.params.yscale = c.yscale;
+    f.params.ystep = 2;
+    f.params.segmode = c.grouped ? 1 : 0;
+    f.grain(1, 0, 0, 0);  // point (1, 1) is not drawn
+    f.grain(2, 0.3f, 0.5f, 0.1f);
+    f.point(1, 2, 2, c.x, c.y);
+    f.segment(c.segment_x, 1, 2, 2);
+    scratch_dir dir;
+    const page_report report = f.write(dir.file("map_t.ps"));
+    EXPECT_EQ(c.expected, report.first_overflow) << c.what;
+    // The page is written as it is, asterisks and all.
+    EXPECT_EQ(*c.expected != 0, dir.read("map_t.ps").find("********") != std::string::npos)
+        << c.what;
   }
 }
 

@@ -13,7 +13,7 @@ std::string io_error_of(F&& f) {
   try {
     f();
   } catch (const io_error& e) {
-    return e.what();
+    return std::string(e.message());  // whole, a NUL byte too
   }
   return "no error";
 }
