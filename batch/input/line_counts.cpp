@@ -1,10 +1,16 @@
 #include "input/line_counts.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -128,14 +134,85 @@ piece_lines count_piece(std::string_view piece) {
 
 int to_count(long n) { return n > 0x7fffffff ? 0x7fffffff : int(n); }
 
+/// What a stretch of a file holds: its line feeds (up to its first lone carriage return,
+/// if it has one), where that carriage return is, and its first and last bytes.
+struct stretch_lines {
+  long line_feeds = 0;
+  long long lone_cr = -1;  // offset in the file; -1: none inside the stretch
+  char first = '\n', last = '\n';
+  std::exception_ptr failure;  // a read that failed, before any lone carriage return
+};
+
+/// Counts the bytes [from, to) of the file, read through its own buffer.
+stretch_lines count_stretch(const owned_fd& fd, const std::string& path, long long from,
+                            long long to) {
+  stretch_lines counted;
+  try {
+    auto buffer = std::make_unique_for_overwrite<char[]>(io_buffer_size);
+    bool first = true;
+    for (long long at = from; at < to;) {
+      const std::size_t want = std::size_t(std::min<long long>(to - at, io_buffer_size));
+      const std::size_t n = read_some_at(fd, buffer.get(), want, at, path);
+      if (n == 0) break;
+      const std::string_view piece(buffer.get(), n);
+      if (first) counted.first = piece.front();
+      if (!first && counted.last == '\r' && piece.front() != '\n') {
+        counted.lone_cr = at - 1;
+        return counted;
+      }
+      first = false;
+      const piece_lines here = count_piece(piece);
+      counted.line_feeds += here.line_feeds;
+      if (here.lone_cr != std::string_view::npos) {
+        counted.lone_cr = at + static_cast<long long>(here.lone_cr);
+        return counted;
+      }
+      counted.last = piece.back();
+      at += static_cast<long long>(n);
+    }
+  } catch (...) {
+    counted.failure = std::current_exception();
+  }
+  return counted;
+}
+
+/// Bytes of a file below which its lines are counted on the calling thread only, and the
+/// least each thread counts.
+constexpr long long parallel_count_bytes = 16 << 20;
+constexpr long long bytes_per_counting_thread = 8 << 20;
+
 }  // namespace
 
-int count_lines(owned_fd fd, const std::string& path) {
-  chunk_reader in(std::move(fd), path);
+int count_lines(owned_fd fd, const std::string& path, int threads) {
   long lines = 0;
   char last = '\n';
   bool only_mark = false;  // so far the file holds a byte-order mark and nothing else
   bool first = true;
+  const long long size = threads > 1 ? file_size(fd) : -1;
+  if (size >= parallel_count_bytes) {
+    // The file's first `size` bytes in stretches on threads, put together in file order:
+    // the same count and the same first lone carriage return as the reading below.
+    const int n = int(std::min<long long>(threads, size / bytes_per_counting_thread));
+    std::vector<stretch_lines> stretches(static_cast<std::size_t>(n));
+    {
+      std::vector<std::jthread> counters;
+      for (int i = 0; i < n; ++i)
+        counters.emplace_back([&, i] {
+          stretches[std::size_t(i)] = count_stretch(fd, path, size * i / n, size * (i + 1) / n);
+        });
+    }
+    for (const stretch_lines& s : stretches) {
+      if (!first && last == '\r' && s.first != '\n') fail_lone_cr(path, lines + 1);
+      if (s.failure) std::rethrow_exception(s.failure);
+      if (s.lone_cr >= 0) fail_lone_cr(path, lines + s.line_feeds + 1);
+      lines += s.line_feeds;
+      last = s.last;
+      first = false;
+    }
+    if (::lseek(fd.get(), off_t(size), SEEK_SET) < 0)
+      throw_file_failure(path, "cannot read", errno);
+  }
+  chunk_reader in(std::move(fd), path);
   for (std::string_view piece = in.next(); !piece.empty(); piece = in.next()) {
     if (last == '\r' && piece.front() != '\n') fail_lone_cr(path, lines + 1);
     if (first)

@@ -3,8 +3,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "input/free_form_reader.hpp"
 #include "input/data_point.hpp"
+#include "input/free_form_reader.hpp"
 #include "input/grain_numbering.hpp"
 #include "input/parallel_points.hpp"
 
@@ -28,8 +28,8 @@ class point_source {
     if (threads > 1) {
       const long long start = in_.position();
       if (file_size(angfile) - start >= parallel_data_bytes)
-        feed_ = std::make_unique<parallel_points>(angfile, start, in_.line_number(), degrees,
-                                                  threads);
+        feed_ =
+            std::make_unique<parallel_points>(angfile, start, in_.line_number(), degrees, threads);
     }
   }
 
@@ -79,8 +79,7 @@ map_read read_map(const std::string& angfile, int nangheader, const map_shape& s
                             " rows of " + std::to_string(max_cols) + " points");
   const bool hexagonal = shape.grid == map_shape::grid_kind::hexagonal;
 
-  point_source points(angfile, nangheader, shape.units == map_shape::angle_units::degrees,
-                      threads);
+  point_source points(angfile, nangheader, shape.units == map_shape::angle_units::degrees, threads);
   map.set_shape(nrows, ncols);
 
   // Grain 1 is the first data line's orientation.

@@ -143,7 +143,8 @@ void parallel_points::convert(piece& pc, long index) {
   // always follows the data, so every scan stops.
   auto read_on = [&](std::size_t want) {
     text.resize(have + want + 1);
-    const std::size_t n = read_some_at(fd_, text.data() + have, want, from + static_cast<long long>(have), path_);
+    const std::size_t n =
+        read_some_at(fd_, text.data() + have, want, from + static_cast<long long>(have), path_);
     have += n;
     text[have] = '\n';
     return n > 0;

@@ -76,9 +76,9 @@ class parallel_points {
   piece* current_ = nullptr;
   const data_point* next_ = nullptr;
   const data_point* here_end_ = nullptr;
-  long taken_ = 0;               // pieces handed out whole
-  long handed_ = 0;              // lines handed out
-  long long line_offset_;        // where the line after the last piece handed out starts
+  long taken_ = 0;         // pieces handed out whole
+  long handed_ = 0;        // lines handed out
+  long long line_offset_;  // where the line after the last piece handed out starts
   bool ended_ = false;
   long long offset_ = 0;
   long lines_ = 0;

@@ -8,8 +8,8 @@
 #include "render/colour_cache.hpp"
 #include "render/field_overflow.hpp"
 #include "render/ipf_colour.hpp"
-#include "render/parallel_dots.hpp"
 #include "render/page_file.hpp"
+#include "render/parallel_dots.hpp"
 #include "render/postscript_lines.hpp"
 #include "render/segment_overlay.hpp"
 
@@ -57,8 +57,7 @@ std::string draw_dots(page_file& page, const page_layout& layout, const point_ma
 
 /// The whole page into page, closed; what it holds to be told.
 page_report write_page_into(page_file& page, const page_layout& layout, const point_map& map,
-                            const grain_table& grains, const segment_table& segments,
-                            int threads) {
+                            const grain_table& grains, const segment_table& segments, int threads) {
   write_page_start(page);
   page_report report;
   report.first_overflow = draw_dots(page, layout, map, grains, threads);

@@ -21,8 +21,7 @@ struct page_report {
 /// it cannot be written; an earlier page of that name is then left as it was. A large
 /// page is formatted on `threads` threads, with the same bytes.
 page_report write_page(const std::string& psfile, const page_layout& layout, const point_map& map,
-                       const grain_table& grains, const segment_table& segments,
-                       int threads = 1);
+                       const grain_table& grains, const segment_table& segments, int threads = 1);
 
 /// The same page written to fd, open for writing, under the name path (no rename).
 page_report write_page(const std::string& path, owned_fd fd, const page_layout& layout,

@@ -13,8 +13,7 @@
 namespace tjmap {
 
 char* format_dot_rows(char* out, int first, int last, const page_layout& layout,
-                      const point_map& map, const colour_cache& colours,
-                      map_position* overflow) {
+                      const point_map& map, const colour_cache& colours, map_position* overflow) {
   const int ncols = map.cols();
   for (int r = first; r <= last; ++r) {
     for (int c = 1; c <= ncols; ++c) {
@@ -44,10 +43,12 @@ class dot_pieces {
              const colour_cache& colours, int threads)
       : page_(page), layout_(layout), map_(map), colours_(colours) {
     const std::size_t row_size = std::size_t(map.cols()) * dot_lines_size;
-    rows_per_piece_ = int(std::max<std::size_t>(1, piece_bytes / std::max<std::size_t>(row_size, 1)));
+    rows_per_piece_ =
+        int(std::max<std::size_t>(1, piece_bytes / std::max<std::size_t>(row_size, 1)));
     npieces_ = (map.rows() + rows_per_piece_ - 1) / rows_per_piece_;
     slots_ = std::vector<slot>(std::size_t(threads + 3));
-    for (slot& s : slots_) s.text = std::make_unique_for_overwrite<char[]>(row_size * std::size_t(rows_per_piece_));
+    for (slot& s : slots_)
+      s.text = std::make_unique_for_overwrite<char[]>(row_size * std::size_t(rows_per_piece_));
     for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
   }
 
@@ -139,9 +140,8 @@ class dot_pieces {
 
 }  // namespace
 
-map_position draw_dots_in_parallel(page_file& page, const page_layout& layout,
-                                   const point_map& map, const colour_cache& colours,
-                                   int threads) {
+map_position draw_dots_in_parallel(page_file& page, const page_layout& layout, const point_map& map,
+                                   const colour_cache& colours, int threads) {
   dot_pieces pieces(page, layout, map, colours, threads);
   return pieces.write_all_pieces();
 }

@@ -22,15 +22,13 @@ struct map_position {
 /// returns the position after the last. colours must be filled (fill_table). When
 /// overflow is given, it gets the first point whose dot holds asterisks, if any.
 char* format_dot_rows(char* out, int first, int last, const page_layout& layout,
-                      const point_map& map, const colour_cache& colours,
-                      map_position* overflow);
+                      const point_map& map, const colour_cache& colours, map_position* overflow);
 
 /// Writes the dots of the whole map into page, the same bytes as one thread writes: rows
 /// are formatted in pieces on `threads` threads into a bounded number of buffers, and
 /// the pieces written in order by the calling thread. Returns the first point whose dot
 /// holds asterisks (row 0: none).
-map_position draw_dots_in_parallel(page_file& page, const page_layout& layout,
-                                   const point_map& map, const colour_cache& colours,
-                                   int threads);
+map_position draw_dots_in_parallel(page_file& page, const page_layout& layout, const point_map& map,
+                                   const colour_cache& colours, int threads);
 
 }  // namespace tjmap

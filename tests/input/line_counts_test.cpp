@@ -119,5 +119,46 @@ TEST(LineCounts, DirectoryIsAnErrorNamingIt) {
   EXPECT_EQ(0u, message.find(path + ": ")) << message;
 }
 
+TEST(LineCounts, LargeFileCountedOnThreadsAlike) {
+  // Over 16 MiB: counted in stretches on threads. A lone carriage return anywhere (at a
+  // stretch's or a read's boundary too) is the same error; CR LF split across a
+  // boundary, a CR as the last byte and a last line without a line feed count alike.
+  scratch_dir dir;
+  std::string base;
+  while (base.size() < (std::size_t(17) << 20)) base += "0.12345 1.2345 2.34567 10.5 20.25 1 0\n";
+  const std::size_t half = base.size() / 2, third = base.size() / 3;
+  auto with = [&](std::size_t at, const std::string& text) {
+    std::string s = base;
+    s.replace(at, text.size(), text);
+    return s;
+  };
+  const std::string cases[] = {
+      base,
+      base + "no line feed",
+      base + "\r",
+      with(half - 1, "\r"),
+      with(half, "\r"),
+      with(half - 1, "\r\n"),
+      with(third, "\rx"),
+      with((std::size_t(1) << 20) - 1, "\r"),
+      with(base.size() - 5, "\r"),
+      with(100, "\r"),
+  };
+  for (const std::string& content : cases) {
+    dir.write("big.ang", content);
+    const std::string path = dir.file("big.ang");
+    std::string one, several;
+    one = test::io_error_of([&] {
+      one = std::to_string(count_lines(open_or_create(path), path, 1));
+      throw io_error(one);
+    });
+    several = test::io_error_of([&] {
+      several = std::to_string(count_lines(open_or_create(path), path, 4));
+      throw io_error(several);
+    });
+    EXPECT_EQ(one, several);
+  }
+}
+
 }  // namespace
 }  // namespace tjmap

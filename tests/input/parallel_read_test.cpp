@@ -84,7 +84,8 @@ read_result read_with(const std::string& path, int threads, int grid, bool degre
       r.bits.push_back(std::bit_cast<std::uint32_t>(p.y));
     }
   for (int g = 1; g <= grains->ngrains; ++g)
-    for (float a : grains->angles[std::size_t(g)]) r.bits.push_back(std::bit_cast<std::uint32_t>(a));
+    for (float a : grains->angles[std::size_t(g)])
+      r.bits.push_back(std::bit_cast<std::uint32_t>(a));
   return r;
 }
 
@@ -109,17 +110,17 @@ TEST(ParallelRead, UnusualLinesAnywhereAreReadAlike) {
   // Lines near the start, around the boundaries of the threads' pieces and near the end.
   const int places[] = {0, 7900, 8100, 40001, nrows * ncols - 1};
   const std::string unusual[] = {
-      "",                                  // a blank line: passed over
-      "   \t ",                            // blanks only
-      "1.5e0 2.25E-1 3 0.5 0.4",           // exponents
-      "1.5d0,2.5 , 3 0.5 0.4",             // D exponent and commas
-      "0.1 0.2 0.3 0.4",                   // too few numbers
-      "0.1 0.2 zz 0.4 0.5",                // a bad number
-      "# 0.1 0.2 0.3 0.4 0.5",             // a comment in the data
-      "0.12345678901234567890 1 2 3 4",    // a mantissa too long for the quick conversion
-      "nan 1 2 3 4",                       // a NaN: a grain of its own
-      "1 2 3 4 5/ 6",                      // a slash after the last value
-      "-0 -0.0 +0 3 4",                    // signed zeros
+      "",                                // a blank line: passed over
+      "   \t ",                          // blanks only
+      "1.5e0 2.25E-1 3 0.5 0.4",         // exponents
+      "1.5d0,2.5 , 3 0.5 0.4",           // D exponent and commas
+      "0.1 0.2 0.3 0.4",                 // too few numbers
+      "0.1 0.2 zz 0.4 0.5",              // a bad number
+      "# 0.1 0.2 0.3 0.4 0.5",           // a comment in the data
+      "0.12345678901234567890 1 2 3 4",  // a mantissa too long for the quick conversion
+      "nan 1 2 3 4",                     // a NaN: a grain of its own
+      "1 2 3 4 5/ 6",                    // a slash after the last value
+      "-0 -0.0 +0 3 4",                  // signed zeros
   };
   for (int place : places)
     for (const std::string& line : unusual) {
@@ -133,7 +134,7 @@ TEST(ParallelRead, UnusualLinesAnywhereAreReadAlike) {
 TEST(ParallelRead, EndsOfTheFileAreReadAlike) {
   const std::vector<std::string> base = data_lines(4);
   std::string whole = joined(base);
-  expect_same_on_one_thread_and_several(whole.substr(0, whole.size() - 1));  // no last LF
+  expect_same_on_one_thread_and_several(whole.substr(0, whole.size() - 1));   // no last LF
   expect_same_on_one_thread_and_several(whole.substr(0, whole.size() - 30));  // cut in a line
   std::vector<std::string> shorter(base.begin(), base.end() - 1);
   expect_same_on_one_thread_and_several(joined(shorter));  // one line short

@@ -239,5 +239,30 @@ TEST(ParallelRun, PagesThatCannotSimplyBeReplaced) {
   });
 }
 
+TEST(ParallelRun, AsterisksAndTemporariesInTheMiddleOfASeries) {
+  // A page with a number too wide for its field (a warning, status 3 at the end), a
+  // temporary of a later page that is there already, a shared angname with a dot.
+  expect_same_on_one_cpu_and_all([](const scratch_dir& dir) {
+    dir.write("input.txt", input_txt(0, 6, 1, 10, 10));
+    for (int n = 0; n <= 6; ++n) {
+      std::string map = map_text(1, 10, 10, 5);
+      if (n == 2) map.insert(map.find('\n') + 1, "0.1 0.2 0.3 99999 1\n");
+      dir.write(map_name(n), map);
+      dir.write(segment_name(n), segment_text(2));
+    }
+    dir.write("map_a_004.ps.partial", "left from an earlier run\n");
+  });
+  expect_same_on_one_cpu_and_all([](const scratch_dir& dir) {
+    std::string input = input_txt(0, 3, 1, 5, 5);
+    input.replace(0, 1, "a.b");
+    dir.write("input.txt", input);
+    for (int n = 0; n <= 3; ++n) {
+      char name[24];
+      std::snprintf(name, sizeof name, "a.b_%03d.ang", n);
+      dir.write(name, map_text(1, 5, 5, 3 + n));
+    }
+  });
+}
+
 }  // namespace
 }  // namespace tjmap
