@@ -20,12 +20,13 @@ struct data_point {
 /// it seeds grain 1 and is then handed out again as the first line of the full pass.
 class point_source {
  public:
-  point_source(const std::string& angfile, int nangheader, bool degrees)
-      : in_(angfile), degrees_(degrees) {
+  point_source(const std::string& angfile, int nangheader, bool degrees, map_checks* checks)
+      : in_(angfile), degrees_(degrees), checks_(checks) {
     if (!in_.skip_lines(nangheader) || !read(seed_)) throw in_.end_of_file("the first data line");
   }
 
   const data_point& seed() const { return seed_; }
+  long line_number() const { return in_.line_number(); }
 
   /// The next data line of the pass, named (r, c) in an end-of-file error.
   void next(data_point& p, int r, int c) {
@@ -42,6 +43,7 @@ class point_source {
   bool read(data_point& p) {
     float v[5];
     if (!in_.read_reals(v, 5)) return false;
+    if (checks_) checks_->point(v, v[3], v[4]);
     p.angles = {v[0], v[1], v[2]};
     if (degrees_) orientation::dtorad3(p.angles, p.angles);
     p.x = v[3];
@@ -51,6 +53,7 @@ class point_source {
 
   free_form_reader in_;
   bool degrees_;
+  map_checks* checks_;
   data_point seed_;
   bool seed_pending_ = true;
 };
@@ -58,14 +61,15 @@ class point_source {
 }  // namespace
 
 map_read read_map(const std::string& angfile, int nangheader, const map_shape& shape,
-                  point_map& map, grain_table& grains) {
+                  point_map& map, grain_table& grains, map_checks* checks) {
   const int nrows = shape.nrows, ncols = shape.ncols;
   if (nrows > max_rows || ncols > max_cols)
     throw std::length_error(angfile + ": the map holds at most " + std::to_string(max_rows) +
                             " rows of " + std::to_string(max_cols) + " points");
   const bool hexagonal = shape.grid == map_shape::grid_kind::hexagonal;
 
-  point_source points(angfile, nangheader, shape.units == map_shape::angle_units::degrees);
+  point_source points(angfile, nangheader, shape.units == map_shape::angle_units::degrees,
+                      checks);
   map.set_shape(nrows, ncols);
 
   // Grain 1 is the first data line's orientation.
@@ -84,6 +88,7 @@ map_read read_map(const std::string& angfile, int nangheader, const map_shape& s
     // The odd rows of a hexagonal grid hold one point more: read and dropped.
     if (hexagonal && r % 2 == 1) points.next(p, r, ncols + 1);
   }
+  if (checks) checks->end_of_points(points.line_number());
   return {map_status::complete, grains.ngrains};
 }
 
