@@ -1,6 +1,8 @@
 #include "input/map_checks.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <memory>
 #include <utility>
 
@@ -80,10 +82,67 @@ map_checks::map_checks(std::string angfile, int nanglines, const grid_setup& set
       nanglines_(nanglines),
       setup_(setup),
       hexagonal_(setup.grid == 0),
-      check_x_(setup.xstep > 0),
+      x_lo_(setup.xstep > 0 ? 0.95f * setup.xstep : -INFINITY),
+      x_hi_(setup.xstep > 0 ? 1.05f * setup.xstep : INFINITY),
       x_slack_(0.05f * std::fabs(setup.xstep)),
       y_slack_(0.05f * std::fabs(setup.ystep)),
       row_length_(setup.ncolseven + (hexagonal_ ? 1 : 0)) {}
+
+void map_checks::point(float x, float y) {
+  if (++c_ > row_length_) new_row();
+  ++nfed_;
+  if (c_ == 1) {
+    if (r_ == 1) {
+      x1_ = x;
+      y1_ = y;
+    } else if (!coords_told_) {
+      check_row_start(x, y);
+    }
+    row_y_ = y;
+  } else if (!coords_told_) {
+    if (y != row_y_ && !(std::fabs(y - row_y_) <= y_slack_))
+      told_row_cut(x, y);
+    else if (!(x - prev_x_ >= x_lo_ && x - prev_x_ <= x_hi_))
+      told_x_step(x, y);
+  }
+  if (row1_file_length_ == 0 && y != y1_) found_row1_end();
+  prev_x_ = x;
+  if (c_ <= setup_.ncolseven) {
+    extent_.xmin = std::min(extent_.xmin, x);
+    extent_.xmax = std::max(extent_.xmax, x);
+    extent_.ymin = std::min(extent_.ymin, y);
+    extent_.ymax = std::max(extent_.ymax, y);
+  }
+}
+
+void map_checks::row(int, const map_point* p, int n) {
+  if (n <= 0) return;
+  point(p[0].x, p[0].y);
+  int i = 1;
+  if (!coords_told_) {
+    // The points of a regular row, with the state in locals: y stays, x advances by
+    // about xstep. The first that does not goes the general way, with all after it.
+    const float ry = row_y_, lo = x_lo_, hi = x_hi_;
+    float prev = prev_x_;
+    for (; i < n; ++i) {
+      const float x = p[i].x, dx = x - prev;
+      if (p[i].y != ry || !(dx >= lo && dx <= hi)) break;
+      prev = x;
+    }
+    c_ += i - 1;
+    nfed_ += i - 1;
+    prev_x_ = prev;
+    if (lo > 0) {  // x went up from point to point: the last is the largest
+      extent_.xmax = std::max(extent_.xmax, prev);
+    } else {
+      for (int k = 1; k < i; ++k) {
+        extent_.xmin = std::min(extent_.xmin, p[k].x);
+        extent_.xmax = std::max(extent_.xmax, p[k].x);
+      }
+    }
+  }
+  for (; i < n; ++i) point(p[i].x, p[i].y);
+}
 
 void map_checks::new_row() {
   ++r_;
@@ -116,7 +175,7 @@ void map_checks::check_row_start(float x, float y) {
                        input_line(8) + ")");
     return;
   }
-  if (!check_x_) return;
+  if (!(setup_.xstep > 0)) return;
   const float shift = x - x1_;
   const bool half = hexagonal_ && r_ % 2 == 0;
   const float expected = half ? 0.5f * setup_.xstep : 0.0f;
@@ -125,7 +184,7 @@ void map_checks::check_row_start(float x, float y) {
   std::string what = at(r_, c_, x, y) + ": row " + integer(r_) + " starts " + real(shift) +
                      " to the right of row 1, not " + real(expected);
   if (half)
-    what += ": the odd rows are not shifted by half a step, as on a hexagonal grid";
+    what += ": the rows are not shifted by half a step by turns, as on a hexagonal grid";
   else if (hexagonal_)
     what += ": the odd rows of a hexagonal grid start where row 1 does";
   else if (std::fabs(shift - 0.5f * setup_.xstep) <= x_slack_)
@@ -162,10 +221,43 @@ void map_checks::found_row1_end() {
                      " points long, not " + integer(expected));
 }
 
-void map_checks::told_degrees(float angle) {
-  units_told_ = true;
-  warn(angfile_, "an angle of " + real(angle) + " exceeds 4 pi: the angles look like degrees, but " +
-                     input_line(16) + " (angunits) says radians");
+void map_checks::grains_read(const grain_table& grains, const point_map& map, bool complete) {
+  constexpr float unindexed = 12.566371f;      // 4 pi, the angles of an unindexed point
+  constexpr float radians_limit = 12.576371f;  // 4 pi + 0.01
+  constexpr float degrees_limit = 6.2931853f;  // 2 pi + 0.01
+  // The angles as the file holds them: the table has them in radians.
+  const float to_file = setup_.degrees ? 180.0f / 3.1415927f : 1.0f;
+  std::vector<unsigned char> is_unindexed(std::size_t(grains.ngrains) + 1, 0);
+  float largest = -INFINITY;
+  bool any_unindexed = false;
+  for (int g = 1; g <= grains.ngrains; ++g) {
+    const auto& e = grains.angles[g];
+    const float a0 = e[0] * to_file, a1 = e[1] * to_file, a2 = e[2] * to_file;
+    if (std::fabs(a0 - unindexed) <= 1e-4f && std::fabs(a1 - unindexed) <= 1e-4f &&
+        std::fabs(a2 - unindexed) <= 1e-4f) {
+      is_unindexed[g] = any_unindexed = true;
+      continue;
+    }
+    largest = std::max({largest, a0, a1, a2});
+  }
+  if (!setup_.degrees && largest > radians_limit)
+    warn(angfile_, "an angle of " + real(largest) +
+                       " exceeds 4 pi: the angles look like degrees, but " + input_line(16) +
+                       " (angunits) says radians");
+  if (setup_.degrees && largest > 0 && largest <= degrees_limit && complete)
+    warn(angfile_, "no angle exceeds 2 pi (the largest is " + real(largest) +
+                       "): the angles look like radians, but " + input_line(16) +
+                       " (angunits) says degrees");
+  if (!complete || !any_unindexed) return;
+  long count = 0;
+  for (int r = 1; r <= map.rows(); ++r) {
+    const map_point* p = &map.at(r, 1);
+    for (int c = 0; c < map.cols(); ++c) count += is_unindexed[std::size_t(p[c].grain)];
+  }
+  if (count > 0)
+    warn(angfile_, integer(count) +
+                       " points are unindexed (4 pi in all three angles) and are drawn as a "
+                       "coloured grain");
 }
 
 void map_checks::end_of_points(long line_number) {
@@ -182,14 +274,6 @@ void map_checks::end_of_points(long line_number) {
                          integer(long(setup_.nrows) * setup_.ncolseven) +
                          " points read were not drawn: nrows x ncolseven is smaller than the map");
   }
-  if (setup_.degrees && max_angle_ > 0 && max_angle_ <= degrees_limit && !units_told_)
-    warn(angfile_, "no angle exceeds 2 pi (the largest is " + real(max_angle_) +
-                       "): the angles look like radians, but " + input_line(16) +
-                       " (angunits) says degrees");
-  if (nunindexed_ > 0)
-    warn(angfile_, integer(nunindexed_) +
-                       " points are unindexed (4 pi in all three angles) and are drawn as a "
-                       "coloured grain");
 }
 
 void check_segments(const std::string& segfile, const segment_table& segments, bool grouped,

@@ -20,8 +20,8 @@ struct data_point {
 /// it seeds grain 1 and is then handed out again as the first line of the full pass.
 class point_source {
  public:
-  point_source(const std::string& angfile, int nangheader, bool degrees, map_checks* checks)
-      : in_(angfile), degrees_(degrees), checks_(checks) {
+  point_source(const std::string& angfile, int nangheader, bool degrees)
+      : in_(angfile), degrees_(degrees) {
     if (!in_.skip_lines(nangheader) || !read(seed_)) throw in_.end_of_file("the first data line");
   }
 
@@ -43,7 +43,6 @@ class point_source {
   bool read(data_point& p) {
     float v[5];
     if (!in_.read_reals(v, 5)) return false;
-    if (checks_) checks_->point(v, v[3], v[4]);
     p.angles = {v[0], v[1], v[2]};
     if (degrees_) orientation::dtorad3(p.angles, p.angles);
     p.x = v[3];
@@ -53,7 +52,6 @@ class point_source {
 
   free_form_reader in_;
   bool degrees_;
-  map_checks* checks_;
   data_point seed_;
   bool seed_pending_ = true;
 };
@@ -68,8 +66,7 @@ map_read read_map(const std::string& angfile, int nangheader, const map_shape& s
                             " rows of " + std::to_string(max_cols) + " points");
   const bool hexagonal = shape.grid == map_shape::grid_kind::hexagonal;
 
-  point_source points(angfile, nangheader, shape.units == map_shape::angle_units::degrees,
-                      checks);
+  point_source points(angfile, nangheader, shape.units == map_shape::angle_units::degrees);
   map.set_shape(nrows, ncols);
 
   // Grain 1 is the first data line's orientation.
@@ -82,13 +79,23 @@ map_read read_map(const std::string& angfile, int nangheader, const map_shape& s
     for (int c = 1; c <= ncols; ++c) {
       points.next(p, r, c);
       const int g = numbering.number(p.angles);
-      if (g == 0) return {map_status::grain_limit, grains.ngrains};
+      if (g == 0) {
+        if (checks) checks->grains_read(grains, map, false);
+        return {map_status::grain_limit, grains.ngrains};
+      }
       map.at(r, c) = {g, p.x, p.y};
     }
+    if (checks) checks->row(r, &map.at(r, 1), ncols);
     // The odd rows of a hexagonal grid hold one point more: read and dropped.
-    if (hexagonal && r % 2 == 1) points.next(p, r, ncols + 1);
+    if (hexagonal && r % 2 == 1) {
+      points.next(p, r, ncols + 1);
+      if (checks) checks->dropped_point(p.x, p.y);
+    }
   }
-  if (checks) checks->end_of_points(points.line_number());
+  if (checks) {
+    checks->grains_read(grains, map, true);
+    checks->end_of_points(points.line_number());
+  }
   return {map_status::complete, grains.ngrains};
 }
 
