@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "io/console.hpp"
 
@@ -63,14 +63,14 @@ void check_header(const std::string& angfile, const ang_header& header, const gr
                       input_line(line) + " gives " + given);
   };
   if (header.grid && *header.grid != setup.grid)
-    differs("GRID", *header.grid == 0 ? "HexGrid" : "SqrGrid", "grid " + std::string(grid_name(setup.grid)), 6);
+    differs("GRID", *header.grid == 0 ? "HexGrid" : "SqrGrid",
+            "grid " + std::string(grid_name(setup.grid)), 6);
   if (header.nrows && *header.nrows != setup.nrows)
     differs("NROWS", integer(*header.nrows), "nrows " + integer(setup.nrows), 9);
   if (header.ncols_odd && *header.ncols_odd != setup.ncolsodd)
     differs("NCOLS_ODD", integer(*header.ncols_odd), "ncolsodd " + integer(setup.ncolsodd), 10);
   if (header.ncols_even && *header.ncols_even != setup.ncolseven)
-    differs("NCOLS_EVEN", integer(*header.ncols_even), "ncolseven " + integer(setup.ncolseven),
-            11);
+    differs("NCOLS_EVEN", integer(*header.ncols_even), "ncolseven " + integer(setup.ncolseven), 11);
   if (header.xstep && steps_differ(*header.xstep, setup.xstep))
     differs("XSTEP", real(*header.xstep), "xstep " + real(setup.xstep), 7);
   if (header.ystep && steps_differ(*header.ystep, setup.ystep))
@@ -161,8 +161,7 @@ void map_checks::check_row_start(float x, float y) {
   const float rise = std::fabs(y - row_y_);
   if (y == row_y_ || rise <= y_slack_) {
     // Row r begins where the file's row goes on: its rows are longer than the setup's.
-    pending_point_ = at(r_, c_, x, y) + ": y does not change where row " + integer(r_) +
-                     " begins";
+    pending_point_ = at(r_, c_, x, y) + ": y does not change where row " + integer(r_) + " begins";
     pending_ = true;
     coords_told_ = true;
     if (row1_file_length_ > 0) found_row1_end();
@@ -280,8 +279,9 @@ void check_segments(const std::string& segfile, const segment_table& segments, b
                     const map_extent& extent, float xstep, float ystep) {
   const int n = segments.nsegments;
   if (grouped && n % 6 != 0)
-    warn(segfile, integer(n % 6) + " segment lines at the end are not drawn: they do not fill a "
-                                   "group of six");
+    warn(segfile, integer(n % 6) +
+                      " segment lines at the end are not drawn: they do not fill a "
+                      "group of six");
   if (extent.empty() || n <= 0) return;
   const float dx = 2 * std::fabs(xstep), dy = 2 * std::fabs(ystep);
   const auto outside = [&](float x, float y) {
@@ -296,8 +296,8 @@ void check_segments(const std::string& segfile, const segment_table& segments, b
   if (count > 0)
     warn(segfile, integer(count) + " of the " + integer(n) +
                       " segments have an end outside the map (x " + real(extent.xmin) + " to " +
-                      real(extent.xmax) + ", y " + real(extent.ymin) + " to " +
-                      real(extent.ymax) + ")");
+                      real(extent.xmax) + ", y " + real(extent.ymin) + " to " + real(extent.ymax) +
+                      ")");
 }
 
 }  // namespace tjmap

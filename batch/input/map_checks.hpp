@@ -61,11 +61,11 @@ class map_checks {
   int nanglines_;
   grid_setup setup_;
   bool hexagonal_;
-  float x_lo_, x_hi_;   // x advances from point to point by between these
+  float x_lo_, x_hi_;  // x advances from point to point by between these
   float x_slack_, y_slack_;
-  int r_ = 1, c_ = 0;  // position of the current line in the full pass
-  int row_length_;     // data lines of the current row
-  long nfed_ = 0;      // lines fed so far
+  int r_ = 1, c_ = 0;          // position of the current line in the full pass
+  int row_length_;             // data lines of the current row
+  long nfed_ = 0;              // lines fed so far
   long row1_file_length_ = 0;  // points before y first changes; 0 until it does
   float x1_ = 0, y1_ = 0, row_y_ = 0, prev_x_ = 0;
   bool coords_told_ = false;

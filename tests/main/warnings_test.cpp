@@ -3,8 +3,8 @@
 // they are without the warnings.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,16 +51,27 @@ struct series {
       std::snprintf(t, sizeof t, "%g", double(v));
       return std::string(t);
     };
-    input = {"scan",      "1",        "tj",
-             "1",         "1",        std::to_string(grid),
-             real(xstep), real(ystep), std::to_string(nrows),
-             std::to_string(ncols + (grid == 0)), std::to_string(ncols),
-             "20",        "20",       "10",
-             "10",        "1"};
-    header = "# GRID: " + std::string(grid == 0 ? "HexGrid" : "SqrGrid") + "\n# XSTEP: " +
-             real(xstep) + "\n# YSTEP: " + real(ystep) + "\n# NCOLS_ODD: " +
-             std::to_string(ncols + (grid == 0)) + "\n# NCOLS_EVEN: " + std::to_string(ncols) +
-             "\n# NROWS: " + std::to_string(nrows) + "\n#\n";
+    input = {"scan",
+             "1",
+             "tj",
+             "1",
+             "1",
+             std::to_string(grid),
+             real(xstep),
+             real(ystep),
+             std::to_string(nrows),
+             std::to_string(ncols + (grid == 0)),
+             std::to_string(ncols),
+             "20",
+             "20",
+             "10",
+             "10",
+             "1"};
+    header = "# GRID: " + std::string(grid == 0 ? "HexGrid" : "SqrGrid") +
+             "\n# XSTEP: " + real(xstep) + "\n# YSTEP: " + real(ystep) +
+             "\n# NCOLS_ODD: " + std::to_string(ncols + (grid == 0)) +
+             "\n# NCOLS_EVEN: " + std::to_string(ncols) + "\n# NROWS: " + std::to_string(nrows) +
+             "\n#\n";
     segments = "# segments\n";
     for (int k = 0; k < 6; ++k)
       segments += "0 0 0 0 0 0 1 " + std::to_string(k % 3) + " 4 " + std::to_string(k % 3) + "\n";
@@ -74,8 +85,7 @@ struct series {
       for (int c = 1; c <= n; ++c) {
         char xy[64];
         std::snprintf(xy, sizeof xy, " %.5f %.5f 100 0.9 1 0 1.2\n",
-                      double((c - 1) * xstep + (odd ? 0 : even_shift)),
-                      double((r - 1) * ystep));
+                      double((c - 1) * xstep + (odd ? 0 : even_shift)), double((r - 1) * ystep));
         s += angles(r, c) + xy;
       }
     }
@@ -136,22 +146,20 @@ TEST(Warnings, EachMistakeIsOneLineNamingItsFile) {
   series empty_segments = clean;
   empty_segments.segments.clear();
   const std::vector<row> rows = {
-      {"grid in the header", square_with([](series& s) { s.header = "# GRID: HexGrid\n"; }),
-       &clean, "scan_001.ang", "the header says GRID HexGrid but line 6 of input.txt gives grid 1"},
+      {"grid in the header", square_with([](series& s) { s.header = "# GRID: HexGrid\n"; }), &clean,
+       "scan_001.ang", "the header says GRID HexGrid but line 6 of input.txt gives grid 1"},
       {"nrows in the header", square_with([](series& s) { s.header = "# NROWS: 40\n"; }), &clean,
        "scan_001.ang", "NROWS 40 but line 9 of input.txt gives nrows 4"},
       {"ncols in the header", square_with([](series& s) { s.header = "# NCOLS_EVEN: 7\n"; }),
        &clean, "scan_001.ang", "NCOLS_EVEN 7 but line 11 of input.txt gives ncolseven 6"},
-      {"odd columns in the header",
-       square_with([](series& s) { s.header = "# NCOLS_ODD: 5\n"; }), &clean, "scan_001.ang",
-       "NCOLS_ODD 5 but line 10"},
-      {"xstep in the header", square_with([](series& s) { s.header = "# XSTEP: 1.001\n"; }),
-       &clean, "scan_001.ang", "XSTEP 1.001 but line 7 of input.txt gives xstep 1"},
+      {"odd columns in the header", square_with([](series& s) { s.header = "# NCOLS_ODD: 5\n"; }),
+       &clean, "scan_001.ang", "NCOLS_ODD 5 but line 10"},
+      {"xstep in the header", square_with([](series& s) { s.header = "# XSTEP: 1.001\n"; }), &clean,
+       "scan_001.ang", "XSTEP 1.001 but line 7 of input.txt gives xstep 1"},
       {"ystep in the header", square_with([](series& s) { s.header = "# YSTEP: 2\n"; }), &clean,
        "scan_001.ang", "YSTEP 2 but line 8"},
-      {"data left unread", square_with([](series& s) {
-         s.extra_data = "0.5 0.7 1.1 0 4\n\n0.5 0.7 1.1 1 4\n";
-       }),
+      {"data left unread",
+       square_with([](series& s) { s.extra_data = "0.5 0.7 1.1 0 4\n\n0.5 0.7 1.1 1 4\n"; }),
        &clean, "scan_001.ang",
        "2 data lines after the 24 points read were not drawn: nrows x ncolseven is smaller"},
       {"rows longer than ncolseven", square_with([](series& s) {
@@ -159,17 +167,16 @@ TEST(Warnings, EachMistakeIsOneLineNamingItsFile) {
          s.input[8] = "8";
          s.input[10] = "3";
        }),
-       nullptr,
-       "scan_001.ang",
+       nullptr, "scan_001.ang",
        "point (2, 1) at x 3, y 0: y does not change where row 2 begins: the rows of the file "
        "are 6 points long, not 3"},
-      {"rows shorter than ncolseven",
-       square_with([](series& s) {
+      {"rows shorter than ncolseven", square_with([](series& s) {
          s.header.clear();
          s.input[10] = "8";
-         s.extra_data = "0.5 0.7 1.1 0 4\n0.5 0.7 1.1 1 4\n0.5 0.7 1.1 2 4\n"
-                        "0.5 0.7 1.1 3 4\n0.5 0.7 1.1 4 4\n0.5 0.7 1.1 5 4\n"
-                        "0.5 0.7 1.1 0 5\n0.5 0.7 1.1 1 5\n";
+         s.extra_data =
+             "0.5 0.7 1.1 0 4\n0.5 0.7 1.1 1 4\n0.5 0.7 1.1 2 4\n"
+             "0.5 0.7 1.1 3 4\n0.5 0.7 1.1 4 4\n0.5 0.7 1.1 5 4\n"
+             "0.5 0.7 1.1 0 5\n0.5 0.7 1.1 1 5\n";
        }),
        nullptr, "scan_001.ang",
        "point (1, 7) at x 0, y 1: y changes inside row 1: the rows of the file are 6 points "
@@ -178,18 +185,18 @@ TEST(Warnings, EachMistakeIsOneLineNamingItsFile) {
          s.header.clear();
          s.input[6] = "0.5";
        }),
-       nullptr,
-       "scan_001.ang", "x advances by 1 from the point before, not by xstep 0.5"},
-      {"square map read as hexagonal",
-       square_with([](series& s) {
+       nullptr, "scan_001.ang", "x advances by 1 from the point before, not by xstep 0.5"},
+      {"square map read as hexagonal", square_with([](series& s) {
          s.header.clear();
          s.input[5] = "0";
          s.extra_data = "0.5 0.7 1.1 0 4\n0.5 0.7 1.1 1 4\n";
        }),
-       nullptr, "scan_001.ang", "y changes inside row 1: the rows of the file are 6 points long, not 7"},
-      {"degrees that look like radians", square_with([](series& s) { s.input[15] = "0"; }),
-       nullptr, "scan_001.ang", "no angle exceeds 2 pi (the largest is 2.9): the angles look "
-                                "like radians, but line 16 of input.txt (angunits) says degrees"},
+       nullptr, "scan_001.ang",
+       "y changes inside row 1: the rows of the file are 6 points long, not 7"},
+      {"degrees that look like radians", square_with([](series& s) { s.input[15] = "0"; }), nullptr,
+       "scan_001.ang",
+       "no angle exceeds 2 pi (the largest is 2.9): the angles look "
+       "like radians, but line 16 of input.txt (angunits) says degrees"},
       {"radians that look like degrees", square_with([](series& s) {
          s.angles = [](int r, int c) { return r * c == 4 ? "120 35 200" : "0.5 0.7 1.1"; };
        }),
@@ -201,20 +208,19 @@ TEST(Warnings, EachMistakeIsOneLineNamingItsFile) {
        }),
        nullptr, "scan_001.ang",
        "4 points are unindexed (4 pi in all three angles) and are drawn as a coloured grain"},
-      {"segments not filling a group", square_with([](series& s) {
-         s.segments += "0 0 0 0 0 0 1 1 2 2\n0 0 0 0 0 0 1 1 2 2\n";
-       }),
+      {"segments not filling a group",
+       square_with([](series& s) { s.segments += "0 0 0 0 0 0 1 1 2 2\n0 0 0 0 0 0 1 1 2 2\n"; }),
        &clean, "tj_001.txt",
        "2 segment lines at the end are not drawn: they do not fill a group of six"},
       {"segments off the map", square_with([](series& s) {
          s.segments = "# segments\n";
-         for (int k = 0; k < 6; ++k) s.segments += "0 0 0 0 0 0 1 1 " + std::to_string(k == 2 ? 8 : 2) + " 2\n";
+         for (int k = 0; k < 6; ++k)
+           s.segments += "0 0 0 0 0 0 1 1 " + std::to_string(k == 2 ? 8 : 2) + " 2\n";
        }),
-       nullptr, "tj_001.txt", "1 of the 6 segments have an end outside the map (x 0 to 5, y 0 to 3)"},
-      {"hexagonal rows not shifted", changed(series::hexagonal(), [](series& s) {
-         s.even_shift = 0;
-       }),
-       nullptr, "scan_001.ang",
+       nullptr, "tj_001.txt",
+       "1 of the 6 segments have an end outside the map (x 0 to 5, y 0 to 3)"},
+      {"hexagonal rows not shifted",
+       changed(series::hexagonal(), [](series& s) { s.even_shift = 0; }), nullptr, "scan_001.ang",
        "point (2, 1) at x 0, y 0.866: row 2 starts 0 to the right of row 1, not 0.5: the rows "
        "are not shifted by half a step by turns, as on a hexagonal grid"},
       {"missing segment file", square_with([](series& s) { s.no_segments = true; }),
@@ -254,8 +260,10 @@ TEST(Warnings, AMissingMapFileIsToldJustBeforeTheError) {
   EXPECT_EQ(with.status, without.status);
   EXPECT_NE(with.status, 0);
   // The warning line, then the error that the empty file leads to.
-  EXPECT_EQ(with.err, "scan_001.ang: warning: did not exist and was created empty: it holds no "
-                      "point to read\n" + without.err);
+  EXPECT_EQ(with.err,
+            "scan_001.ang: warning: did not exist and was created empty: it holds no "
+            "point to read\n" +
+                without.err);
 }
 
 TEST(Warnings, TheGrainLimitIsExplained) {
@@ -270,9 +278,10 @@ TEST(Warnings, TheGrainLimitIsExplained) {
   const auto run = dir.run_tjmap();
   EXPECT_NE(run.out.find("there are too many grains"), std::string::npos) << run.out;
   EXPECT_FALSE(dir.exists("map_scan_001.ps"));
-  EXPECT_EQ(run.err, "scan_001.ang: warning: more than 9999 distinct orientations usually means "
-                     "raw measurements: average them into grains (one orientation per grain) "
-                     "before drawing\n");
+  EXPECT_EQ(run.err,
+            "scan_001.ang: warning: more than 9999 distinct orientations usually means "
+            "raw measurements: average them into grains (one orientation per grain) "
+            "before drawing\n");
 }
 
 }  // namespace
