@@ -8,6 +8,7 @@
 #include "input/line_counts.hpp"
 #include "input/map_reader.hpp"
 #include "main/file_names.hpp"
+#include "main/layer_params.hpp"
 #include "main/process_map.hpp"
 #include "main/run_params.hpp"
 
@@ -18,7 +19,8 @@ int main() {
     const int nlines = tjmap::count_lines(tjmap::open_or_create(files.angfile), files.angfile);
     const int nheader = tjmap::count_header_lines(files.angfile, nlines);
     auto tables = std::make_unique<tjmap::map_tables>();
-    tjmap::read_map(files.angfile, nheader, params, tables->map, tables->grains);
+    tjmap::read_map(files.angfile, nheader, tjmap::map_shape_of(params), tables->map,
+                    tables->grains);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "map_read: %s\n", e.what());
     return 1;

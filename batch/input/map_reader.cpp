@@ -34,6 +34,7 @@ class point_source {
   }
 
   const data_point& seed() const { return seed_; }
+  long line_number() const { return feed_ ? feed_->lines_handed_out() : in_.line_number(); }
 
   /// The next data line of the pass, named (r, c) in an end-of-file error.
   void next(data_point& p, int r, int c) {
@@ -72,7 +73,7 @@ class point_source {
 }  // namespace
 
 map_read read_map(const std::string& angfile, int nangheader, const map_shape& shape,
-                  point_map& map, grain_table& grains, int threads) {
+                  point_map& map, grain_table& grains, map_checks* checks, int threads) {
   const int nrows = shape.nrows, ncols = shape.ncols;
   if (nrows > max_rows || ncols > max_cols)
     throw std::length_error(angfile + ": the map holds at most " + std::to_string(max_rows) +
@@ -92,11 +93,22 @@ map_read read_map(const std::string& angfile, int nangheader, const map_shape& s
     for (int c = 1; c <= ncols; ++c) {
       points.next(p, r, c);
       const int g = numbering.number(p.angles);
-      if (g == 0) return {map_status::grain_limit, grains.ngrains};
+      if (g == 0) {
+        if (checks) checks->grains_read(grains, map, false);
+        return {map_status::grain_limit, grains.ngrains};
+      }
       map.at(r, c) = {g, p.x, p.y};
     }
+    if (checks) checks->row(r, &map.at(r, 1), ncols);
     // The odd rows of a hexagonal grid hold one point more: read and dropped.
-    if (hexagonal && r % 2 == 1) points.next(p, r, ncols + 1);
+    if (hexagonal && r % 2 == 1) {
+      points.next(p, r, ncols + 1);
+      if (checks) checks->dropped_point(p.x, p.y);
+    }
+  }
+  if (checks) {
+    checks->grains_read(grains, map, true);
+    checks->end_of_points(points.line_number());
   }
   return {map_status::complete, grains.ngrains};
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "input/map_checks.hpp"
 #include "input/map_shape.hpp"
 #include "tables/run_tables.hpp"
 
@@ -23,9 +24,11 @@ struct map_read {
 /// row by row, and numbers its grains in grains in order of first appearance. Stops with
 /// grain_limit when the map has more than max_grains orientations. Throws io_error on a
 /// read error or an end of file before the last point, std::length_error when the shape
-/// exceeds the map's capacity. A large map is read and converted on `threads` threads,
-/// with the same result.
+/// exceeds the map's capacity. When checks are given, each row is fed to them once stored,
+/// with the point dropped after it, and the grains and the end once the reading stops. A
+/// large map is read and converted on `threads` threads, with the same result.
 map_read read_map(const std::string& angfile, int nangheader, const map_shape& shape,
-                  point_map& map, grain_table& grains, int threads = 1);
+                  point_map& map, grain_table& grains, map_checks* checks = nullptr,
+                  int threads = 1);
 
 }  // namespace tjmap

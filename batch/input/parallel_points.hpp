@@ -42,6 +42,12 @@ class parallel_points {
     return next_piece(p);
   }
 
+  /// The lines before the first one not handed out yet.
+  long lines_handed_out() const {
+    if (ended_) return lines_;
+    return start_lines_ + handed_ + (current_ ? long(next_ - current_->points.data()) : 0);
+  }
+
   /// Where the first line not handed out starts, and the lines before it (once ended).
   long long offset() const { return offset_; }
   long lines() const { return lines_; }

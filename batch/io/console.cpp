@@ -57,6 +57,12 @@ void held_console::replay() {
   lines_.clear();
 }
 
+std::string held_console::text() const {
+  std::string all;
+  for (const held_line& line : lines_) all += line.text + "\n";
+  return all;
+}
+
 console_hold::console_hold(held_console& console) { holding = &console; }
 console_hold::~console_hold() { holding = nullptr; }
 

@@ -28,6 +28,8 @@ class held_console {
   /// Writes the held lines, each to its stream, in order, and forgets them.
   void replay();
   void clear() { lines_.clear(); }
+  /// The held lines, each with its line feed, in order (warnings and messages alike).
+  std::string text() const;
 
  private:
   friend void say(std::string_view line);

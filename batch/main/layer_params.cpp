@@ -11,6 +11,18 @@ map_shape map_shape_of(const run_params& p) {
   return shape;
 }
 
+grid_setup grid_setup_of(const run_params& p) {
+  grid_setup setup;
+  setup.grid = p.grid;
+  setup.xstep = p.xstep;
+  setup.ystep = p.ystep;
+  setup.nrows = p.nrows;
+  setup.ncolsodd = p.ncolsodd;
+  setup.ncolseven = p.ncolseven;
+  setup.degrees = p.angunits == 0;
+  return setup;
+}
+
 page_layout page_layout_of(const run_params& p) {
   page_layout layout;
   layout.xscale = p.xscale;

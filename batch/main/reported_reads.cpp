@@ -5,12 +5,16 @@
 namespace tjmap {
 
 map_status read_map_reported(const std::string& angfile, int nangheader, const map_shape& shape,
-                             point_map& map, grain_table& grains, int threads) {
+                             point_map& map, grain_table& grains, map_checks* checks, int threads) {
   say("finding grains ...");
-  const map_read read = read_map(angfile, nangheader, shape, map, grains, threads);
-  if (read.status == map_status::grain_limit)
+  const map_read read = read_map(angfile, nangheader, shape, map, grains, checks, threads);
+  if (read.status == map_status::grain_limit) {
+    warn(angfile, "more than " + std::to_string(max_grains) +
+                      " distinct orientations usually means raw measurements: average them "
+                      "into grains (one orientation per grain) before drawing");
     say("there are too many grains (limit is " + std::to_string(max_grains + 1) +
         "): redimension grain matrix, edit this check,  and recompile");
+  }
   return read.status;
 }
 

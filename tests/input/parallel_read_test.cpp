@@ -1,6 +1,6 @@
 // A large map read on several threads gives what the read on one thread gives: the same
-// points bit for bit, the same grains, the same end, the same error, wherever in the file
-// an unusual line stands (the threaded read hands such lines to the free-form reader).
+// points bit for bit, the same grains, the same end, the same error and warnings, wherever in the
+// file an unusual line stands (the threaded read hands such lines to the free-form reader).
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "input/line_counts.hpp"
+#include "input/map_checks.hpp"
 #include "input/map_reader.hpp"
 #include "input/number_text.hpp"
+#include "io/console.hpp"
 #include "support/io_error_of.hpp"
 #include "support/scratch_dir.hpp"
 
@@ -58,6 +61,7 @@ std::string joined(const std::vector<std::string>& lines) {
 /// What a read left: its status or error, and every point and grain bit for bit.
 struct read_result {
   std::string outcome;
+  held_console warnings;
   std::vector<std::uint32_t> bits;
 };
 
@@ -71,7 +75,17 @@ read_result read_with(const std::string& path, int threads, int grid, bool degre
   shape.units = degrees ? map_shape::angle_units::degrees : map_shape::angle_units::radians;
   read_result r;
   r.outcome = test::io_error_of([&] {
-    const map_read read = read_map(path, 2, shape, *map, *grains, threads);
+    grid_setup setup;
+    setup.grid = grid;
+    setup.xstep = 0.5f;
+    setup.ystep = 0.4f;
+    setup.nrows = shape.nrows;
+    setup.ncolsodd = ncols + 1;
+    setup.ncolseven = ncols;
+    setup.degrees = degrees;
+    map_checks checks(path, count_lines(open_or_create(path), path), setup);
+    console_hold hold(r.warnings);
+    const map_read read = read_map(path, 2, shape, *map, *grains, &checks, threads);
     r.outcome = read.status == map_status::complete ? "complete " : "grain limit ";
     r.outcome += std::to_string(read.ngrains);
     throw io_error(r.outcome);
@@ -97,6 +111,7 @@ void expect_same_on_one_thread_and_several(const std::string& content, int grid 
   const read_result one = read_with(dir.file("scan.ang"), 1, grid, degrees);
   const read_result several = read_with(dir.file("scan.ang"), 6, grid, degrees);
   EXPECT_EQ(one.outcome, several.outcome);
+  EXPECT_EQ(one.warnings.text(), several.warnings.text());
   EXPECT_TRUE(one.bits == several.bits) << one.outcome;
 }
 

@@ -51,6 +51,8 @@ TEST(DamagedRun, APageHoldingAsterisksIsWrittenReportedAndEndsWithStatusThree) {
             r.out);
   EXPECT_EQ(3, r.status);
   EXPECT_EQ(
+      "segs_002.txt: warning: 1 of the 2 segments have an end outside the map (x 0 to 1, y 0 to "
+      "1)\n"
       "map_scan_002.ps: warning: a number too wide for its field is written as asterisks, so the "
       "page will not render: the first is x = 500010 of the first end of segment line 2\n",
       r.err);

@@ -91,7 +91,15 @@ TEST(Run, WritesOnePagePerMap) {
                 "Program complete\n",
             r.out);
   EXPECT_EQ(0, r.status) << r.err;
-  EXPECT_EQ("", r.err);
+  // What the page will not show is told on standard error.
+  EXPECT_EQ(
+      "segs_000.txt: warning: 1 segment lines at the end are not drawn: they do not fill a "
+      "group of six\n"
+      "scan_001.ang: warning: 1 data lines after the 6 points read were not drawn: nrows x "
+      "ncolseven is smaller than the map\n"
+      "segs_001.txt: warning: did not exist and was created empty: the map is drawn without "
+      "segments\n",
+      r.err);
   for (const char* page : {"map_scan_000.ps", "map_scan_001.ps"}) {
     const std::string ps = dir.read(page);
     EXPECT_EQ("%!PS\n", ps.substr(0, 5)) << page;

@@ -146,7 +146,7 @@ diff -r "$root/rejected" "$root/rejected.before" >/dev/null || fail "rejected: t
 # Without --wait: the array and a commit job, whose tjmap.out is the console of one run.
 make_series "$root/detached" 0 5
 cp -a "$root/detached" "$root/detached.ref"
-(cd "$root/detached.ref" && "$tjmap" >../detached.ref.out 2>/dev/null)
+(cd "$root/detached.ref" && "$tjmap" >../detached.ref.out 2>../detached.ref.err)
 (cd "$root/detached" && timeout 60 "$submit" --tasks 2 >../detached.ids 2>&1)
 grep -q '^commit job [0-9]' "$root/detached.ids" || fail "detached: no job ids: $(cat "$root/detached.ids")"
 for _ in $(seq 1 300); do
@@ -155,6 +155,11 @@ for _ in $(seq 1 300); do
 done
 cmp -s "$root/detached/tjmap.out" "$root/detached.ref.out" || fail "detached: tjmap.out is not the console"
 rm -f "$root/detached/tjmap.out"
+# The warnings of the run, when it has any, are left beside the console.
+if [ -s "$root/detached.ref.err" ]; then
+  cmp -s "$root/detached/tjmap.err" "$root/detached.ref.err" || fail "detached: tjmap.err is not the warnings"
+fi
+rm -f "$root/detached/tjmap.err"
 diff -r "$root/detached" "$root/detached.ref" >/dev/null || fail "detached: the folders differ"
 
 [ "$failures" = 0 ] && echo "every series is the same as one run"
