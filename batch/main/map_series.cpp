@@ -30,12 +30,13 @@ struct series_map {
 class map_series {
  public:
   map_series(const run_params& params, const map_shape& shape, const page_layout& layout,
-             int workers)
+             int workers, int threads_per_map)
       : params_(params),
         shape_(shape),
         layout_(layout),
         maps_(std::size_t(params.nlast - params.nfirst + 1)),
-        lookahead_(2 * workers) {
+        lookahead_(2 * workers),
+        threads_per_map_(threads_per_map) {
     threads_.reserve(std::size_t(workers));
     for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
   }
@@ -121,7 +122,8 @@ class map_series {
       owned_fd page_fd = create_new_for_writing(page, "cannot create the page file");
       m.page = page;  // from here on the temporary is this map's, to be removed or renamed
       console_hold hold(m.console);
-      m.outcome = process_map_ahead(n, params_, shape_, layout_, *tables, page, std::move(page_fd));
+      m.outcome = process_map_ahead(n, params_, shape_, layout_, *tables, page, std::move(page_fd),
+                                    threads_per_map_);
       m.usable = true;
     } catch (...) {
       // Whatever went wrong is met again, and told, in the map's turn.
@@ -156,7 +158,7 @@ class map_series {
 
   map_outcome run_in_turn(int n) {
     if (!own_tables_) own_tables_ = std::make_unique<map_tables>();
-    return process_map(n, params_, shape_, layout_, *own_tables_);
+    return process_map(n, params_, shape_, layout_, *own_tables_, threads_per_map_);
   }
 
   const run_params& params_;
@@ -164,6 +166,7 @@ class map_series {
   const page_layout& layout_;
   std::vector<series_map> maps_;  // map nfirst + i at i
   const int lookahead_;           // maps a worker may be ahead of the turn
+  const int threads_per_map_;     // threads each map is read and drawn on
   std::unique_ptr<map_tables> own_tables_;
 
   std::mutex mutex_;
@@ -182,8 +185,8 @@ long bytes_per_map_in_flight(const map_shape& shape) {
 }
 
 int process_maps_in_parallel(const run_params& params, const map_shape& shape,
-                             const page_layout& layout, int workers) {
-  map_series series(params, shape, layout, workers);
+                             const page_layout& layout, int workers, int threads_per_map) {
+  map_series series(params, shape, layout, workers, threads_per_map);
   return series.run();
 }
 

@@ -78,9 +78,9 @@ page_report write_page(const std::string& psfile, const page_layout& layout, con
 
 page_report write_page(const std::string& path, owned_fd fd, const page_layout& layout,
                        const point_map& map, const grain_table& grains,
-                       const segment_table& segments) {
+                       const segment_table& segments, int threads) {
   page_file page(path, std::move(fd));
-  return write_page_into(page, layout, map, grains, segments, 1);
+  return write_page_into(page, layout, map, grains, segments, threads);
 }
 
 }  // namespace tjmap

@@ -26,6 +26,6 @@ page_report write_page(const std::string& psfile, const page_layout& layout, con
 /// The same page written to fd, open for writing, under the name path (no rename).
 page_report write_page(const std::string& path, owned_fd fd, const page_layout& layout,
                        const point_map& map, const grain_table& grains,
-                       const segment_table& segments);
+                       const segment_table& segments, int threads = 1);
 
 }  // namespace tjmap
