@@ -54,6 +54,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 largest() { printf '%s\n' "$@" | sort -g | tail -1; }
+smallest() { printf '%s\n' "$@" | sort -g | head -1; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 mib() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN {print (v <= t) ? "ok" : "MISSED"}'; }
@@ -257,6 +258,7 @@ for m in "${modes[@]}"; do
   grain_ratio=$(ratio "${wall_med[sqr9999.$m]}" "${wall_med[sqr10.$m]}")
   peak=$(mib "$(largest "${rss_max[sqr9999.$m]}" "${rss_max[sqr10.$m]}" "${rss_max[hex9999.$m]}")")
   printf '  1. wall time / I/O floor (square, 9999 grains)  %8s   target <= 1.3   %s\n' "$floor_ratio" "$(verdict "$floor_ratio" 1.3)"
+  printf '     against the fastest floor measured           %8s\n' "$(ratio "${wall_med[sqr9999.$m]}" "$(smallest ${floors[sqr9999]})")"
   printf '     hexagonal grid, 9999 grains                  %8s\n' "${ratio_med[hex9999.$m]}"
   printf '  2. peak resident memory, one full-size map (MiB) %7s   target <= 160   %s\n' "$peak" "$(verdict "$peak" 160)"
   printf '     a series of 4 full-size maps (MiB)           %8s   target <= 1024  %s\n' "$(mib "${series_rss[$m]}")" "$(verdict "$(mib "${series_rss[$m]}")" 1024)"
