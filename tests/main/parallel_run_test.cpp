@@ -264,5 +264,23 @@ TEST(ParallelRun, AsterisksAndTemporariesInTheMiddleOfASeries) {
   });
 }
 
+TEST(ParallelRun, LargeMapsAreTheSameOnOneCpuAndOnAll) {
+  // Large enough to be read and drawn on threads: a plain map, one whose last lines are
+  // not plain, one that fails near its end, and one that meets the grain limit there.
+  constexpr int size = 350;  // 122500 points, about 7 MB
+  for (int variant = 0; variant < 4; ++variant) {
+    SCOPED_TRACE("variant " + std::to_string(variant));
+    expect_same_on_one_cpu_and_all([&](const scratch_dir& dir) {
+      dir.write("input.txt", input_txt(0, 0, 1, size, size, 1, 2));
+      std::string map = map_text(1, size, size, variant == 3 ? 10000 : 900);
+      const std::size_t near_end = map.rfind('\n', map.size() - 200) + 1;
+      if (variant == 1) map.insert(near_end, "1.5e-1, 2.5e-1, 3.5e-1 1 2 odd but readable\n");
+      if (variant == 2) map.insert(near_end, "0.1 0.2 0.3 x 2\n");
+      dir.write(map_name(0), map);
+      dir.write(segment_name(0), segment_text(30));
+    });
+  }
+}
+
 }  // namespace
 }  // namespace tjmap
