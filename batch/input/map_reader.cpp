@@ -72,8 +72,26 @@ class point_source {
 
 }  // namespace
 
+/// Tells a row_progress that the reading ended, however it ends.
+class reading_end {
+ public:
+  explicit reading_end(row_progress* progress) : progress_(progress) {}
+  ~reading_end() {
+    if (progress_) progress_->finish(complete_);
+  }
+  reading_end(const reading_end&) = delete;
+  reading_end& operator=(const reading_end&) = delete;
+  void completed() { complete_ = true; }
+
+ private:
+  row_progress* progress_;
+  bool complete_ = false;
+};
+
 map_read read_map(const std::string& angfile, int nangheader, const map_shape& shape,
-                  point_map& map, grain_table& grains, map_checks* checks, int threads) {
+                  point_map& map, grain_table& grains, map_checks* checks, int threads,
+                  row_progress* progress) {
+  reading_end end(progress);
   const int nrows = shape.nrows, ncols = shape.ncols;
   if (nrows > max_rows || ncols > max_cols)
     throw std::length_error(angfile + ": the map holds at most " + std::to_string(max_rows) +
@@ -100,6 +118,7 @@ map_read read_map(const std::string& angfile, int nangheader, const map_shape& s
       map.at(r, c) = {g, p.x, p.y};
     }
     if (checks) checks->row(r, &map.at(r, 1), ncols);
+    if (progress) progress->publish(r, grains.ngrains);
     // The odd rows of a hexagonal grid hold one point more: read and dropped.
     if (hexagonal && r % 2 == 1) {
       points.next(p, r, ncols + 1);
@@ -110,6 +129,7 @@ map_read read_map(const std::string& angfile, int nangheader, const map_shape& s
     checks->grains_read(grains, map, true);
     checks->end_of_points(points.line_number());
   }
+  end.completed();
   return {map_status::complete, grains.ngrains};
 }
 

@@ -4,6 +4,7 @@
 
 #include "input/map_checks.hpp"
 #include "input/map_shape.hpp"
+#include "tables/row_progress.hpp"
 #include "tables/run_tables.hpp"
 
 namespace tjmap {
@@ -26,9 +27,10 @@ struct map_read {
 /// read error or an end of file before the last point, std::length_error when the shape
 /// exceeds the map's capacity. When checks are given, each row is fed to them once stored,
 /// with the point dropped after it, and the grains and the end once the reading stops. A
-/// large map is read and converted on `threads` threads, with the same result.
+/// large map is read and converted on `threads` threads, with the same result. progress,
+/// when given, hears of every row stored and of the end of the reading, however it ends.
 map_read read_map(const std::string& angfile, int nangheader, const map_shape& shape,
                   point_map& map, grain_table& grains, map_checks* checks = nullptr,
-                  int threads = 1);
+                  int threads = 1, row_progress* progress = nullptr);
 
 }  // namespace tjmap

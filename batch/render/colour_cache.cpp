@@ -11,9 +11,8 @@ colour_cache::colour_cache(const grain_table& grains)
       state_(std::make_unique<std::uint8_t[]>(slots)),  // zeroed: every grain unknown
       lines_(std::make_unique_for_overwrite<line[]>(slots)) {}
 
-void colour_cache::fill_table() {
-  for (std::int32_t n = 0; n <= grains_.ngrains && n < slots; ++n)
-    if (state_[n] == unknown) fill(n);
+void colour_cache::fill_up_to(int n) {
+  for (; filled_ < n && filled_ + 1 < slots; ++filled_) fill(filled_ + 1);
 }
 
 void colour_cache::fill(std::int32_t n) {

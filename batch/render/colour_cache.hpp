@@ -19,7 +19,9 @@ class colour_cache {
   explicit colour_cache(const grain_table& grains);
 
   /// Makes the lines of grains 0 to the table's ngrains now (every grain of the map).
-  void fill_table();
+  void fill_table() { fill_up_to(grains_.ngrains); }
+  /// Makes the lines of grains 0 to n not made yet.
+  void fill_up_to(int n);
 
   /// The prefix of grain n's dots, made by fill_table(), or nullptr when its points are
   /// not drawn: phi1 and Phi both 0, or n not a grain of the table. Sets overflowed when
@@ -41,6 +43,7 @@ class colour_cache {
   void fill(std::int32_t n);
 
   const grain_table& grains_;
+  int filled_ = -1;  // lines of grains 0 to filled_ are made
   std::unique_ptr<std::uint8_t[]> state_;
   std::unique_ptr<line[]> lines_;
 };

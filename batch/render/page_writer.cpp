@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "render/colour_cache.hpp"
@@ -81,6 +84,66 @@ page_report write_page(const std::string& path, owned_fd fd, const page_layout& 
                        const segment_table& segments, int threads) {
   page_file page(path, std::move(fd));
   return write_page_into(page, layout, map, grains, segments, threads);
+}
+
+struct page_drawn_while_read::impl {
+  page_file page;
+  const page_layout& layout;
+  const point_map& map;
+  const grain_table& grains;
+  colour_cache colours;
+  page_while_read shared;
+  map_position first{};
+  std::exception_ptr failure;
+  std::thread dots;
+
+  impl(std::string path, owned_fd fd, const page_layout& l, const point_map& m,
+       const grain_table& g)
+      : page(std::move(path), std::move(fd)), layout(l), map(m), grains(g), colours(g) {}
+};
+
+page_drawn_while_read::page_drawn_while_read(std::string path, owned_fd fd,
+                                             const page_layout& layout, const point_map& map,
+                                             const grain_table& grains, int nrows, int ncols,
+                                             int threads)
+    : impl_(std::make_unique<impl>(std::move(path), std::move(fd), layout, map, grains)) {
+  impl& d = *impl_;
+  d.dots = std::thread([&d, nrows, ncols, threads] {
+    try {
+      write_page_start(d.page);
+      d.first = draw_dots_while_read(d.page, d.layout, d.map, d.colours, nrows, ncols, threads,
+                                     d.shared);
+    } catch (...) {
+      d.failure = std::current_exception();
+    }
+  });
+}
+
+page_drawn_while_read::~page_drawn_while_read() {
+  if (!impl_->dots.joinable()) return;
+  impl_->shared.cancel = true;
+  impl_->shared.rows.finish(false);  // wakes the dots if they wait for rows
+  impl_->dots.join();
+}
+
+row_progress& page_drawn_while_read::progress() { return impl_->shared.rows; }
+
+page_report page_drawn_while_read::finish(const segment_table& segments) {
+  impl& d = *impl_;
+  d.dots.join();
+  if (d.failure) std::rethrow_exception(d.failure);
+  if (d.shared.abandoned) throw std::logic_error("the page's dots stopped short of the map");
+  page_report report;
+  if (d.first.row) {
+    const map_point& point = d.map.at(d.first.row, d.first.col);
+    report.first_overflow = dot_overflow(d.first.row, d.first.col, point,
+                                         d.layout.to_page(point.x, point.y), d.grains);
+  }
+  std::string overlay_overflow = draw_segments(d.page, d.layout, segments);
+  if (report.first_overflow.empty()) report.first_overflow = std::move(overlay_overflow);
+  write_page_end(d.page);
+  d.page.close();
+  return report;
 }
 
 }  // namespace tjmap

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "io/file_io.hpp"
 #include "render/page_layout.hpp"
+#include "tables/row_progress.hpp"
 #include "tables/run_tables.hpp"
 
 namespace tjmap {
@@ -27,5 +29,32 @@ page_report write_page(const std::string& psfile, const page_layout& layout, con
 page_report write_page(const std::string& path, owned_fd fd, const page_layout& layout,
                        const point_map& map, const grain_table& grains,
                        const segment_table& segments, int threads = 1);
+
+/// A page whose dots are drawn while its map is read, on threads of its own: started with
+/// the file it goes to before the reading, told of the rows read through progress(), and
+/// finished once the map and its segments are read; the same bytes as write_page.
+class page_drawn_while_read {
+ public:
+  /// Starts the page in fd (named path) for a map of nrows rows of ncols points, read
+  /// into map and grains.
+  page_drawn_while_read(std::string path, owned_fd fd, const page_layout& layout,
+                        const point_map& map, const grain_table& grains, int nrows, int ncols,
+                        int threads);
+  /// Gives the page up when it was not finished (its file is left to the caller).
+  ~page_drawn_while_read();
+  page_drawn_while_read(const page_drawn_while_read&) = delete;
+  page_drawn_while_read& operator=(const page_drawn_while_read&) = delete;
+
+  /// What the reader of the map tells.
+  row_progress& progress();
+
+  /// The map was read whole: waits for the dots, writes the overlay and "showpage" and
+  /// closes the file. Throws what writing the page met.
+  page_report finish(const segment_table& segments);
+
+ private:
+  struct impl;
+  std::unique_ptr<impl> impl_;
+};
 
 }  // namespace tjmap

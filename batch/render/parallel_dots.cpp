@@ -39,13 +39,22 @@ constexpr std::size_t piece_bytes = std::size_t(1) << 19;  // about this much te
 /// Rows of the page formatted by workers into pieces, written in order by the caller.
 class dot_pieces {
  public:
+  /// The rows of a map of nrows rows of ncols points; with progress, each row only once
+  /// the reading has stored it (colours then made here as the grains come).
   dot_pieces(page_file& page, const page_layout& layout, const point_map& map,
-             const colour_cache& colours, int threads)
-      : page_(page), layout_(layout), map_(map), colours_(colours) {
-    const std::size_t row_size = std::size_t(map.cols()) * dot_lines_size;
+             colour_cache& colours, int nrows, int ncols, int threads,
+             page_while_read* progress)
+      : page_(page),
+        layout_(layout),
+        map_(map),
+        colours_(colours),
+        nrows_(nrows),
+        progress_(progress),
+        available_(progress ? 0 : nrows) {
+    const std::size_t row_size = std::size_t(ncols) * dot_lines_size;
     rows_per_piece_ =
         int(std::max<std::size_t>(1, piece_bytes / std::max<std::size_t>(row_size, 1)));
-    npieces_ = (map.rows() + rows_per_piece_ - 1) / rows_per_piece_;
+    npieces_ = (nrows + rows_per_piece_ - 1) / rows_per_piece_;
     slots_ = std::vector<slot>(std::size_t(threads + 3));
     for (slot& s : slots_)
       s.text = std::make_unique_for_overwrite<char[]>(row_size * std::size_t(rows_per_piece_));
@@ -69,6 +78,10 @@ class dot_pieces {
   map_position write_all_pieces() {
     map_position first;
     for (int i = 0; i < npieces_; ++i) {
+      if (progress_ && !release_rows(last_row(i))) {
+        progress_->abandoned = true;
+        return first;
+      }
       slot& s = slots_[std::size_t(i) % slots_.size()];
       {
         std::unique_lock lock(mutex_);
@@ -95,20 +108,39 @@ class dot_pieces {
     bool ready = false;
   };
 
+  int last_row(int piece) const { return std::min(nrows_, (piece + 1) * rows_per_piece_); }
+
+  /// Waits until the reading has stored rows 1 to need, makes the colours of the grains
+  /// it has found so far and lets the workers at every row stored. False when the
+  /// reading stopped short of need, or the page is given up.
+  bool release_rows(int need) {
+    if (available_ >= need) return true;
+    const row_progress::state st = progress_->rows.wait_for(need);
+    if (progress_->cancel.load() || (st.ended && !st.complete) || st.rows < need) return false;
+    colours_.fill_up_to(st.ngrains);
+    {
+      std::lock_guard lock(mutex_);
+      available_ = st.rows;
+    }
+    free_.notify_all();
+    return true;
+  }
+
   void work() {
     for (;;) {
       int i;
       {
         std::unique_lock lock(mutex_);
         free_.wait(lock, [&] {
-          return stopping_ || next_ >= npieces_ || next_ < written_ + int(slots_.size());
+          return stopping_ || next_ >= npieces_ ||
+                 (next_ < written_ + int(slots_.size()) && last_row(next_) <= available_);
         });
         if (stopping_ || next_ >= npieces_) return;
         i = next_++;
       }
       slot& s = slots_[std::size_t(i) % slots_.size()];
       const int first = i * rows_per_piece_ + 1;
-      const int last = std::min(map_.rows(), first + rows_per_piece_ - 1);
+      const int last = last_row(i);
       s.overflow = {};
       s.size = std::size_t(
           format_dot_rows(s.text.get(), first, last, layout_, map_, colours_, &s.overflow) -
@@ -125,7 +157,10 @@ class dot_pieces {
   page_file& page_;
   const page_layout& layout_;
   const point_map& map_;
-  const colour_cache& colours_;
+  colour_cache& colours_;
+  const int nrows_;
+  page_while_read* const progress_;
+  int available_;  // rows the workers may format (under mutex_)
   int rows_per_piece_ = 1;
   int npieces_ = 0;
   std::vector<slot> slots_;  // piece i in slots_[i % size]
@@ -140,9 +175,16 @@ class dot_pieces {
 
 }  // namespace
 
-map_position draw_dots_in_parallel(page_file& page, const page_layout& layout, const point_map& map,
-                                   const colour_cache& colours, int threads) {
-  dot_pieces pieces(page, layout, map, colours, threads);
+map_position draw_dots_in_parallel(page_file& page, const page_layout& layout,
+                                   const point_map& map, colour_cache& colours, int threads) {
+  dot_pieces pieces(page, layout, map, colours, map.rows(), map.cols(), threads, nullptr);
+  return pieces.write_all_pieces();
+}
+
+map_position draw_dots_while_read(page_file& page, const page_layout& layout,
+                                  const point_map& map, colour_cache& colours, int nrows,
+                                  int ncols, int threads, page_while_read& progress) {
+  dot_pieces pieces(page, layout, map, colours, nrows, ncols, threads, &progress);
   return pieces.write_all_pieces();
 }
 
