@@ -104,6 +104,20 @@ std::size_t read_some_at(const owned_fd& fd, char* out, std::size_t size, long l
   return std::size_t(n);
 }
 
+void write_all_at(const owned_fd& fd, const char* data, std::size_t size, long long offset,
+                  const std::string& path, const char* what) {
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd.get(), data, size, off_t(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw_file_failure(path, what, errno);
+    }
+    data += n;
+    size -= std::size_t(n);
+    offset += n;
+  }
+}
+
 long long file_size(const owned_fd& fd) {
   struct stat st;
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;

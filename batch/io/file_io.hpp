@@ -101,6 +101,11 @@ class replacement_file {
   bool committed_ = false;
 };
 
+/// Writes all size bytes of data at byte offset `offset` of the file, leaving the
+/// descriptor's own position alone (so threads may share it); failure: "PATH: WHAT: REASON".
+void write_all_at(const owned_fd& fd, const char* data, std::size_t size, long long offset,
+                  const std::string& path, const char* what);
+
 /// Writes all size bytes of data; failure: "PATH: WHAT: REASON".
 void write_all(const owned_fd& fd, const char* data, std::size_t size, const std::string& path,
                const char* what);

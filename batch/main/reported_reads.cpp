@@ -8,7 +8,8 @@ map_status read_map_reported(const std::string& angfile, int nangheader, const m
                              point_map& map, grain_table& grains, map_checks* checks, int threads,
                              row_progress* progress) {
   say("finding grains ...");
-  const map_read read = read_map(angfile, nangheader, shape, map, grains, checks, threads, progress);
+  const map_read read =
+      read_map(angfile, nangheader, shape, map, grains, checks, threads, progress);
   if (read.status == map_status::grain_limit) {
     warn(angfile, "more than " + std::to_string(max_grains) +
                       " distinct orientations usually means raw measurements: average them "

@@ -1,5 +1,8 @@
 #include "render/page_file.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <utility>
 
 namespace tjmap {
@@ -27,6 +30,22 @@ void page_file::flush() {
   write_all(*out_, buffer_.get(), std::size_t(next_ - buffer_.get()), path_,
             "cannot write the page file");
   next_ = buffer_.get();
+}
+
+long long page_file::flush_for_writes_at() {
+  flush();
+  const off_t at = ::lseek(out_->get(), 0, SEEK_CUR);
+  if (at < 0) throw_file_failure(path_, "cannot write the page file", errno);
+  return static_cast<long long>(at);
+}
+
+void page_file::write_at(const char* data, std::size_t size, long long offset) const {
+  write_all_at(*out_, data, size, offset, path_, "cannot write the page file");
+}
+
+void page_file::go_on_at(long long offset) {
+  if (::lseek(out_->get(), off_t(offset), SEEK_SET) < 0)
+    throw_file_failure(path_, "cannot write the page file", errno);
 }
 
 void page_file::write_through(const char* data, std::size_t size) {

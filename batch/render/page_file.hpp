@@ -44,6 +44,14 @@ class page_file {
     commit(p + text.size() + 1);
   }
 
+  /// For writers that put bytes at offsets of their own: writes out what is buffered and
+  /// returns the offset the page has come to.
+  long long flush_for_writes_at();
+  /// Writes size bytes of data at offset (any thread; the page's own position stays).
+  void write_at(const char* data, std::size_t size, long long offset) const;
+  /// Goes on after such writes at offset.
+  void go_on_at(long long offset);
+
   /// Writes size bytes of data after what is buffered, straight to the file.
   void write_through(const char* data, std::size_t size);
 

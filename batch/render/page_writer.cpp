@@ -111,8 +111,8 @@ page_drawn_while_read::page_drawn_while_read(std::string path, owned_fd fd,
   d.dots = std::thread([&d, nrows, ncols, threads] {
     try {
       write_page_start(d.page);
-      d.first = draw_dots_while_read(d.page, d.layout, d.map, d.colours, nrows, ncols, threads,
-                                     d.shared);
+      d.first =
+          draw_dots_while_read(d.page, d.layout, d.map, d.colours, nrows, ncols, threads, d.shared);
     } catch (...) {
       d.failure = std::current_exception();
     }
@@ -136,8 +136,8 @@ page_report page_drawn_while_read::finish(const segment_table& segments) {
   page_report report;
   if (d.first.row) {
     const map_point& point = d.map.at(d.first.row, d.first.col);
-    report.first_overflow = dot_overflow(d.first.row, d.first.col, point,
-                                         d.layout.to_page(point.x, point.y), d.grains);
+    report.first_overflow =
+        dot_overflow(d.first.row, d.first.col, point, d.layout.to_page(point.x, point.y), d.grains);
   }
   std::string overlay_overflow = draw_segments(d.page, d.layout, segments);
   if (report.first_overflow.empty()) report.first_overflow = std::move(overlay_overflow);

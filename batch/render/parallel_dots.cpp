@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -36,121 +38,130 @@ namespace {
 
 constexpr std::size_t piece_bytes = std::size_t(1) << 19;  // about this much text per piece
 
-/// Rows of the page formatted by workers into pieces, written in order by the caller.
+/// Rows of the page formatted by workers into pieces, each piece written by its worker at
+/// its place in the file: every dot has the same length, so the place of a row follows
+/// from the dots drawn before it, counted by the caller as rows become available.
 class dot_pieces {
  public:
   /// The rows of a map of nrows rows of ncols points; with progress, each row only once
   /// the reading has stored it (colours then made here as the grains come).
   dot_pieces(page_file& page, const page_layout& layout, const point_map& map,
-             colour_cache& colours, int nrows, int ncols, int threads,
-             page_while_read* progress)
+             colour_cache& colours, int nrows, int ncols, int threads, page_while_read* progress)
       : page_(page),
         layout_(layout),
         map_(map),
         colours_(colours),
         nrows_(nrows),
+        ncols_(ncols),
         progress_(progress),
-        available_(progress ? 0 : nrows) {
+        row_end_(std::size_t(nrows) + 1) {
     const std::size_t row_size = std::size_t(ncols) * dot_lines_size;
     rows_per_piece_ =
         int(std::max<std::size_t>(1, piece_bytes / std::max<std::size_t>(row_size, 1)));
     npieces_ = (nrows + rows_per_piece_ - 1) / rows_per_piece_;
-    slots_ = std::vector<slot>(std::size_t(threads + 3));
-    for (slot& s : slots_)
-      s.text = std::make_unique_for_overwrite<char[]>(row_size * std::size_t(rows_per_piece_));
+    piece_size_ = row_size * std::size_t(rows_per_piece_);
+    row_end_[0] = page.flush_for_writes_at();
     for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
   }
 
-  ~dot_pieces() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    free_.notify_all();
-    for (std::thread& t : workers_) t.join();
-  }
+  ~dot_pieces() { stop(); }
 
   dot_pieces(const dot_pieces&) = delete;
   dot_pieces& operator=(const dot_pieces&) = delete;
 
-  /// Writes the pieces in order as they come; a failed write throws (the destructor
-  /// then stops the workers). Returns the first dot with asterisks.
+  /// Lets the workers at the rows as they become available and waits for every piece; a
+  /// failed write throws. Returns the first dot with asterisks.
   map_position write_all_pieces() {
-    map_position first;
-    for (int i = 0; i < npieces_; ++i) {
-      if (progress_ && !release_rows(last_row(i))) {
-        progress_->abandoned = true;
-        return first;
+    if (!progress_) {
+      release_rows(nrows_);
+    } else {
+      while (available_ < nrows_) {
+        const row_progress::state st = progress_->rows.wait_for(available_ + rows_per_piece_);
+        if (progress_->cancel.load() || (st.ended && !st.complete)) {
+          progress_->abandoned = true;
+          stop();
+          return {};
+        }
+        colours_.fill_up_to(st.ngrains);
+        release_rows(std::min(st.rows, nrows_));
       }
-      slot& s = slots_[std::size_t(i) % slots_.size()];
-      {
-        std::unique_lock lock(mutex_);
-        ready_.wait(lock, [&] { return s.ready && s.index == i; });
-      }
-      page_.write_through(s.text.get(), s.size);
-      if (!first.row) first = s.overflow;
-      {
-        std::lock_guard lock(mutex_);
-        s.ready = false;
-        ++written_;
-      }
-      free_.notify_one();  // one room is free: one worker may go on
     }
-    return first;
+    {
+      std::unique_lock lock(mutex_);
+      done_changed_.wait(lock, [&] { return done_ == npieces_ || failure_; });
+    }
+    stop();
+    if (failure_) std::rethrow_exception(failure_);
+    page_.go_on_at(row_end_[std::size_t(nrows_)]);
+    return first_;
   }
 
  private:
-  struct slot {
-    std::unique_ptr<char[]> text;
-    std::size_t size = 0;
-    map_position overflow;  // the piece's first dot with asterisks
-    int index = -1;
-    bool ready = false;
-  };
-
   int last_row(int piece) const { return std::min(nrows_, (piece + 1) * rows_per_piece_); }
 
-  /// Waits until the reading has stored rows 1 to need, makes the colours of the grains
-  /// it has found so far and lets the workers at every row stored. False when the
-  /// reading stopped short of need, or the page is given up.
-  bool release_rows(int need) {
-    if (available_ >= need) return true;
-    const row_progress::state st = progress_->rows.wait_for(need);
-    if (progress_->cancel.load() || (st.ended && !st.complete) || st.rows < need) return false;
-    colours_.fill_up_to(st.ngrains);
+  /// Places rows available_ + 1 to rows in the file and lets the workers at them.
+  void release_rows(int rows) {
+    for (int r = available_ + 1; r <= rows; ++r) {
+      long drawn = 0;
+      bool overflowed = false;
+      for (int c = 1; c <= ncols_; ++c)
+        drawn += colours_.prefix(map_.at(r, c).grain, overflowed) != nullptr;
+      row_end_[std::size_t(r)] =
+          row_end_[std::size_t(r) - 1] + drawn * static_cast<long long>(dot_lines_size);
+    }
     {
       std::lock_guard lock(mutex_);
-      available_ = st.rows;
+      available_ = rows;
     }
-    free_.notify_all();
-    return true;
+    work_changed_.notify_all();
+  }
+
+  void stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    work_changed_.notify_all();
+    for (std::thread& t : workers_) t.join();
+    workers_.clear();
   }
 
   void work() {
+    std::unique_ptr<char[]> text = std::make_unique_for_overwrite<char[]>(piece_size_);
     for (;;) {
       int i;
       {
         std::unique_lock lock(mutex_);
-        free_.wait(lock, [&] {
-          return stopping_ || next_ >= npieces_ ||
-                 (next_ < written_ + int(slots_.size()) && last_row(next_) <= available_);
+        work_changed_.wait(lock, [&] {
+          return stopping_ || failure_ || next_ >= npieces_ || last_row(next_) <= available_;
         });
-        if (stopping_ || next_ >= npieces_) return;
+        if (stopping_ || failure_ || next_ >= npieces_) return;
         i = next_++;
       }
-      slot& s = slots_[std::size_t(i) % slots_.size()];
-      const int first = i * rows_per_piece_ + 1;
-      const int last = last_row(i);
-      s.overflow = {};
-      s.size = std::size_t(
-          format_dot_rows(s.text.get(), first, last, layout_, map_, colours_, &s.overflow) -
-          s.text.get());
+      const int first = i * rows_per_piece_ + 1, last = last_row(i);
+      map_position overflow;
+      try {
+        const char* end =
+            format_dot_rows(text.get(), first, last, layout_, map_, colours_, &overflow);
+        const long long at = row_end_[std::size_t(first) - 1];
+        if (end - text.get() != row_end_[std::size_t(last)] - at)
+          throw std::logic_error("a piece of the page is not the length its dots give");
+        page_.write_at(text.get(), std::size_t(end - text.get()), at);
+      } catch (...) {
+        std::lock_guard lock(mutex_);
+        if (!failure_) failure_ = std::current_exception();
+        done_changed_.notify_all();
+        work_changed_.notify_all();
+        return;
+      }
       {
         std::lock_guard lock(mutex_);
-        s.index = i;
-        s.ready = true;
+        ++done_;
+        if (overflow.row && (!first_.row || overflow.row < first_.row ||
+                             (overflow.row == first_.row && overflow.col < first_.col)))
+          first_ = overflow;
       }
-      ready_.notify_one();  // only the writer waits here
+      done_changed_.notify_all();
     }
   }
 
@@ -158,32 +169,35 @@ class dot_pieces {
   const page_layout& layout_;
   const point_map& map_;
   colour_cache& colours_;
-  const int nrows_;
+  const int nrows_, ncols_;
   page_while_read* const progress_;
-  int available_;  // rows the workers may format (under mutex_)
+  std::vector<long long> row_end_;  // row r ends at row_end_[r] in the file; [0]: the start
   int rows_per_piece_ = 1;
   int npieces_ = 0;
-  std::vector<slot> slots_;  // piece i in slots_[i % size]
+  std::size_t piece_size_ = 0;
 
   std::mutex mutex_;
-  std::condition_variable ready_, free_;
-  int next_ = 0;     // the first piece no worker has taken
-  int written_ = 0;  // pieces written out
+  std::condition_variable work_changed_, done_changed_;
+  int available_ = 0;  // rows placed and free to format
+  int next_ = 0;       // the first piece no worker has taken
+  int done_ = 0;       // pieces written
+  map_position first_;
+  std::exception_ptr failure_;
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };
 
 }  // namespace
 
-map_position draw_dots_in_parallel(page_file& page, const page_layout& layout,
-                                   const point_map& map, colour_cache& colours, int threads) {
+map_position draw_dots_in_parallel(page_file& page, const page_layout& layout, const point_map& map,
+                                   colour_cache& colours, int threads) {
   dot_pieces pieces(page, layout, map, colours, map.rows(), map.cols(), threads, nullptr);
   return pieces.write_all_pieces();
 }
 
-map_position draw_dots_while_read(page_file& page, const page_layout& layout,
-                                  const point_map& map, colour_cache& colours, int nrows,
-                                  int ncols, int threads, page_while_read& progress) {
+map_position draw_dots_while_read(page_file& page, const page_layout& layout, const point_map& map,
+                                  colour_cache& colours, int nrows, int ncols, int threads,
+                                  page_while_read& progress) {
   dot_pieces pieces(page, layout, map, colours, nrows, ncols, threads, &progress);
   return pieces.write_all_pieces();
 }

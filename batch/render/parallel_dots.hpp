@@ -1,13 +1,11 @@
 #pragma once
 
 #include <atomic>
-#include <atomic>
 #include <cstddef>
 
 #include "render/colour_cache.hpp"
 #include "render/page_file.hpp"
 #include "render/page_layout.hpp"
-#include "tables/row_progress.hpp"
 #include "tables/row_progress.hpp"
 #include "tables/run_tables.hpp"
 
@@ -32,8 +30,8 @@ char* format_dot_rows(char* out, int first, int last, const page_layout& layout,
 /// are formatted in pieces on `threads` threads into a bounded number of buffers, and
 /// the pieces written in order by the calling thread. Returns the first point whose dot
 /// holds asterisks (row 0: none).
-map_position draw_dots_in_parallel(page_file& page, const page_layout& layout,
-                                   const point_map& map, colour_cache& colours, int threads);
+map_position draw_dots_in_parallel(page_file& page, const page_layout& layout, const point_map& map,
+                                   colour_cache& colours, int threads);
 
 /// What a page drawn while its map is read shares with the reading.
 struct page_while_read {
@@ -46,8 +44,8 @@ struct page_while_read {
 /// each row formatted once progress says it is stored, the colours (colours fresh, not
 /// filled) made as the grains come. Stops early, with abandoned set, when the reading
 /// stops short or cancel is set.
-map_position draw_dots_while_read(page_file& page, const page_layout& layout,
-                                  const point_map& map, colour_cache& colours, int nrows,
-                                  int ncols, int threads, page_while_read& progress);
+map_position draw_dots_while_read(page_file& page, const page_layout& layout, const point_map& map,
+                                  colour_cache& colours, int nrows, int ncols, int threads,
+                                  page_while_read& progress);
 
 }  // namespace tjmap
