@@ -48,11 +48,6 @@ void page_file::go_on_at(long long offset) {
     throw_file_failure(path_, "cannot write the page file", errno);
 }
 
-void page_file::write_through(const char* data, std::size_t size) {
-  flush();
-  write_all(*out_, data, size, path_, "cannot write the page file");
-}
-
 void page_file::close() {
   flush();
   if (replacement_)

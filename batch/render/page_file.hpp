@@ -52,8 +52,6 @@ class page_file {
   /// Goes on after such writes at offset.
   void go_on_at(long long offset);
 
-  /// Writes size bytes of data after what is buffered, straight to the file.
-  void write_through(const char* data, std::size_t size);
 
   /// Writes out what is buffered and closes the file.
   void close();
