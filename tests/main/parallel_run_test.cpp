@@ -221,9 +221,8 @@ TEST(ParallelRun, FailingMapInTheMiddleOfASeries) {
 }
 
 TEST(ParallelRun, PagesThatCannotSimplyBeReplaced) {
-  // An existing page that is a link, a second name of a file or read-only is written (or
-  // refused) in place, as the run one map after another does; a page folder that is
-  // missing fails in its turn.
+  // An existing page that is a link, a second name of a file or read-only is replaced
+  // just as the run one map after another replaces it, whichever map gets there first.
   expect_same_on_one_cpu_and_all([](const scratch_dir& dir) {
     dir.write("input.txt", input_txt(0, 5, 1, 10, 10));
     for (int n = 0; n <= 5; ++n) {
