@@ -166,6 +166,40 @@ TEST(ParallelRead, GrainLimitIsMetAtTheSamePoint) {
   expect_same_on_one_thread_and_several(joined(lines));
 }
 
+TEST(ParallelRead, GrainLimitIsMetAtTheSamePointInsideAPieceAndAtItsStart) {
+  // The threads read pieces of 512 KiB from the line after the first. The lines up to the
+  // one whose orientation is one grain too many all have one length, so that line can be
+  // put at the first line of a piece, around it and well inside it: grain 1 up to 9998
+  // lines before it, then a new orientation on every line.
+  const std::vector<std::string> base = data_lines(6);
+  constexpr std::size_t width = 43;  // with the line feed
+  const std::size_t piece_lines = ((std::size_t(4) << 19) + width - 1) / width;
+  const std::size_t first_of_piece = 1 + piece_lines;  // the first line of the fifth piece
+  for (std::size_t last : {first_of_piece, first_of_piece - 1, first_of_piece + 1,
+                           first_of_piece + 137}) {
+    SCOPED_TRACE("one grain too many at line " + std::to_string(last));
+    std::vector<std::string> lines = base;
+    for (std::size_t k = 0; k <= last; ++k) {
+      const std::size_t j = k + 9999 > last ? k + 9999 - last : 0;  // grain j + 1
+      char v[96];
+      std::snprintf(v, sizeof v, "%.4f %.4f %.4f %10.5f %10.4f", j ? 0.0001 * double(j) : 1.0,
+                    0.5, 0.25, (k % ncols) * 0.5, (k / ncols) * 0.4);
+      lines[k] = v;
+      ASSERT_EQ(lines[k].size() + 1, width);
+    }
+    for (int grid : {1, 0}) {
+      scratch_dir dir;
+      dir.write("scan.ang", joined(lines));
+      const read_result one = read_with(dir.file("scan.ang"), 1, grid, false);
+      const read_result several = read_with(dir.file("scan.ang"), 6, grid, false);
+      EXPECT_EQ(one.outcome, "grain limit 9999");
+      EXPECT_EQ(one.outcome, several.outcome);
+      EXPECT_EQ(one.warnings.text(), several.warnings.text());
+      EXPECT_TRUE(one.bits == several.bits);
+    }
+  }
+}
+
 /// The quick conversion gives the float the full conversion gives, bit for bit, or
 /// leaves the text to it.
 TEST(ParallelRead, QuickConversionAgreesWithTheFullOne) {
