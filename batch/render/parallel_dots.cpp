@@ -36,7 +36,12 @@ char* format_dot_rows(char* out, int first, int last, const page_layout& layout,
 
 namespace {
 
-constexpr std::size_t piece_bytes = std::size_t(1) << 19;  // about this much text per piece
+constexpr std::size_t piece_bytes = std::size_t(1) << 20;  // about this much text per piece
+
+// The most workers formatting and writing pieces. Buffered writes to one file take the
+// file's lock in the kernel, one at a time: two workers keep the writes going (one formats
+// while the other writes), and more only spin on that lock, taking CPUs from the reading.
+constexpr int max_piece_workers = 2;
 
 /// Rows of the page formatted by workers into pieces, each piece written by its worker at
 /// its place in the file: every dot has the same length, so the place of a row follows
@@ -61,7 +66,8 @@ class dot_pieces {
     npieces_ = (nrows + rows_per_piece_ - 1) / rows_per_piece_;
     piece_size_ = row_size * std::size_t(rows_per_piece_);
     row_end_[0] = page.flush_for_writes_at();
-    for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
+    for (int i = 0; i < std::min(threads, max_piece_workers); ++i)
+      workers_.emplace_back([this] { work(); });
   }
 
   ~dot_pieces() { stop(); }

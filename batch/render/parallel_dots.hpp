@@ -27,9 +27,9 @@ char* format_dot_rows(char* out, int first, int last, const page_layout& layout,
                       const point_map& map, const colour_cache& colours, map_position* overflow);
 
 /// Writes the dots of the whole map into page, the same bytes as one thread writes: rows
-/// are formatted in pieces on `threads` threads into a bounded number of buffers, and
-/// the pieces written in order by the calling thread. Returns the first point whose dot
-/// holds asterisks (row 0: none).
+/// are formatted in pieces by workers (`threads` of them, two at most), each piece written
+/// by its worker at its place in the file. Returns the first point whose dot holds
+/// asterisks (row 0: none).
 map_position draw_dots_in_parallel(page_file& page, const page_layout& layout, const point_map& map,
                                    colour_cache& colours, int threads);
 
