@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <utility>
 #include <vector>
 
 #include "io/console.hpp"
+#include "io/file_io.hpp"
+#include "io/io_error.hpp"
 
 namespace tjmap {
 namespace {
@@ -30,25 +31,28 @@ const char* grid_name(int grid) { return grid == 0 ? "0 (hexagonal)" : "1 (squar
 /// "line N of input.txt": where each value of the setup is given.
 std::string input_line(int n) { return "line " + std::to_string(n) + " of input.txt"; }
 
-struct file_closer {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 /// Lines after the first `skip` lines of the file at path that hold more than blanks.
-/// Used only when a map has lines left over, so it may read them a second time.
+/// Used only when a map has lines left over, so it may read them a second time. A file
+/// that cannot be read (any more) counts what was read of it: this is a warning's count.
 long data_lines_after(const std::string& path, long skip) {
-  std::unique_ptr<std::FILE, file_closer> in(std::fopen(path.c_str(), "rb"));
-  if (!in) return 0;
   long line = 1, count = 0;
   bool filled = false;
-  for (int c; (c = std::fgetc(in.get())) != EOF;) {
-    if (c == '\n') {
-      if (line > skip && filled) ++count;
-      ++line;
-      filled = false;
-    } else if (c != ' ' && c != '\t' && c != '\r') {
-      filled = true;
+  try {
+    const owned_fd in = open_for_reading(path);
+    std::vector<char> buffer(io_buffer_size);
+    while (const std::size_t got = read_some(in, buffer.data(), buffer.size(), path)) {
+      for (std::size_t i = 0; i < got; ++i) {
+        const char c = buffer[i];
+        if (c == '\n') {
+          if (line > skip && filled) ++count;
+          ++line;
+          filled = false;
+        } else if (c != ' ' && c != '\t' && c != '\r') {
+          filled = true;
+        }
+      }
     }
+  } catch (const io_error&) {
   }
   if (line > skip && filled) ++count;
   return count;
