@@ -1,17 +1,15 @@
 #include "init/init_run.hpp"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 
 #include "io/console.hpp"
+#include "io/file_io.hpp"
 #include "init/findings.hpp"
 #include "init/input_file.hpp"
 #include "init/options.hpp"
@@ -99,9 +97,7 @@ int init_sequence(const init_options& o) {
     return init_refused;
   }
   // The map must be there and readable before anything is decided.
-  const int probe = ::open(o.mapfile.c_str(), O_RDONLY | O_CLOEXEC);
-  if (probe < 0) throw io_error(o.mapfile + ": cannot open: " + std::strerror(errno));
-  ::close(probe);
+  open_for_reading(o.mapfile);
   const std::string input_path = name->folder + input_file_name;
   const std::string kept =
       input_path + ": exists and is kept; run tjmap-init --force to replace it";
