@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "io/file_io.hpp"
 #include "io/io_error.hpp"
 #include "main/file_names.hpp"
 #include "submit/task_input.hpp"
@@ -81,17 +82,9 @@ void prepare_tasks(const series_plan& plan, const run_params& params) {
 }
 
 void write_file_whole(const fs::path& path, const std::string& content) {
-  const fs::path temp = path.string() + ".partial";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw io_error(temp.string() + ": cannot create");
-    out << content;
-    out.flush();
-    if (!out) throw io_error(temp.string() + ": cannot write");
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) fail(path, "cannot move into place", ec);
+  replacement_file out(path.string(), "cannot create");
+  write_all(out.fd(), content.data(), content.size(), out.temporary_path(), "cannot write");
+  out.commit("cannot write", "cannot move into place");
 }
 
 std::string read_small_file(const fs::path& path) {
