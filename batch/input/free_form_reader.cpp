@@ -46,9 +46,6 @@ std::string shown(const char* t, std::size_t len) {
   return text;
 }
 
-/// The UTF-8 byte-order mark that some editors put at the start of a text file.
-constexpr char byte_order_mark[] = "\xEF\xBB\xBF";
-constexpr std::size_t byte_order_mark_size = 3;
 
 /// What a search for the next value of a read met.
 enum class value_search { found, line_end, file_end };
@@ -112,10 +109,8 @@ struct free_form_reader::impl {
   /// and to no line of its own.
   void skip_byte_order_mark() {
     at_file_start = false;
-    if (std::size_t(end - next) < byte_order_mark_size ||
-        std::memcmp(next, byte_order_mark, byte_order_mark_size) != 0)
-      return;
-    next += byte_order_mark_size;
+    if (!std::string_view(next, std::size_t(end - next)).starts_with(byte_order_mark)) return;
+    next += byte_order_mark.size();
     if (next == end) last_byte = '\n';  // so far the file is the mark alone: no line
   }
 

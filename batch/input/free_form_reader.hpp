@@ -8,6 +8,10 @@
 
 namespace tjmap {
 
+/// The UTF-8 byte-order mark that some editors put at the start of a text file: passed
+/// over there by every reader and counter of lines.
+inline constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
 /// Reads values in free form from a text file, through a bounded buffer.
 ///
 /// One read takes its values from the first line not yet consumed. Lines that hold only

@@ -16,6 +16,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "input/free_form_reader.hpp"
 #include "io/io_error.hpp"
 
 namespace tjmap {
@@ -43,10 +44,6 @@ class chunk_reader {
   const std::string& path_;
   std::unique_ptr<char[]> buffer_;
 };
-
-/// The UTF-8 byte-order mark that some editors put at the start of a text file; it is
-/// no part of any line.
-constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 /// What a piece of a file holds: its line feeds, and where its first carriage return
 /// with a byte other than a line feed after it is (a CR as the piece's last byte is
