@@ -26,6 +26,8 @@ using vec3 = std::array<float, 3>;
 using gmatrix = std::array<float, 9>;
 /// Up to 24 symmetry operators, each stored like a gmatrix, one after another.
 using symoptab = std::array<float, 216>;
+/// A unit quaternion (w, x, y, z): the rotation v -> q v q^-1.
+using quat = std::array<float, 4>;
 
 /// The shared constant pi, 3.1415927 in single precision (bit pattern 0x40490FDB).
 inline constexpr float const1 = 3.1415927f;
@@ -114,5 +116,37 @@ void disgfz(const symoptab& table, int count, const euler3& e1, const euler3& e2
 /// 1 and g, axis and angle are left as they were.
 void disorientation(int code, const euler3& e1, const euler3& e2, gmatrix& g, vec3& axis,
                     float& angle, int& status);
+
+// --- Whole maps: quaternions, disorientations over arrays, mean orientations ----------
+//
+// These routines take arrays of n entries, write nothing past n, allocate nothing, leave
+// their inputs unchanged and may be called from many threads at once. A quaternion and
+// its negative are the same orientation; either sign may be given.
+
+/// The unit quaternion q, w >= 0, whose rotation v -> q v q^-1 has the matrix etog(e).
+void etoq(const euler3& e, quat& q);
+/// Euler angles of the quaternion q (either sign), in gtoe's ranges and with gtoe's forms
+/// where Phi is 0 or pi (x = y = 0, or w = z = 0, exactly).
+void qtoe(const quat& q, euler3& e);
+
+/// For n pairs (q1[k], q2[k]): angle[k], the disorientation angle under class code 1 to 5
+/// (as disorientation), and, when axis is not null, axis[k], its axis in the class's
+/// standard triangle. Identical orientations give 0 about (0, 0, 1). status 0; n < 0 or
+/// another code: status 1 and nothing written.
+void disorientations(int code, int n, const quat* q1, const quat* q2, float* angle, vec3* axis,
+                     int& status);
+/// For n pairs: below[k] = 1 when the angle disorientations gives for pair k is below
+/// threshold (radians), else 0; most pairs are told without forming the angle. status 0;
+/// n < 0 or another code: status 1 and nothing written.
+void disorientations_below(int code, int n, const quat* q1, const quat* q2, float threshold,
+                           unsigned char* below, int& status);
+/// The mean of n orientations of one grain under class code 1 to 5, each weighted by
+/// weight[k] (all equal when weight is null): each is turned to its symmetry equivalent
+/// closest to the first, signs agreeing, and the normalised sum taken; then once more with
+/// that mean as the reference. mean has w >= 0; spread, when not null, is the (weighted)
+/// mean disorientation angle to the mean in radians (0 for n = 1). status 0; n <= 0, a
+/// weight <= 0 or another code: status 1 and nothing written.
+void mean_orientation(int code, int n, const quat* q, const float* weight, quat& mean,
+                      float* spread, int& status);
 
 }  // namespace orientation

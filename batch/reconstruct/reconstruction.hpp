@@ -1,0 +1,82 @@
+#pragma once
+// Grain reconstruction of one orientation map held in memory: neighbouring points whose
+// disorientation is below a threshold are joined into grains, small grains are dissolved
+// into their neighbours, each grain gets a mean orientation, and the triple junctions and
+// the boundary segments between them are traced. No file and no console: readers and
+// writers sit around it.
+#include <orientation/orientation.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace tjmap {
+
+/// The points of one map, in file order (row by row), as the reconstruction needs them.
+///
+/// Row r holds the points [row_start[r], row_start[r + 1]). Every point of row r lies at
+/// the half-step position row_offset[r] + 2 c (c its place in the row, from 0): on a
+/// square grid every offset is 0 and a point's neighbours are left, right, above and
+/// below (same position in the adjacent rows); on a hexagonal grid the offsets of adjacent
+/// rows differ by one and a point's neighbours in an adjacent row are the points at the
+/// positions one half step to either side.
+struct map_points {
+  bool hexagonal = false;
+  std::vector<long> row_start;        ///< nrows + 1 entries, the last the number of points
+  std::vector<int> row_offset;        ///< nrows entries: half-step position of each row's first point
+  std::vector<orientation::quat> q;   ///< unit quaternion of each point (etoq of its angles)
+  std::vector<float> x, y;            ///< coordinates as the file gives them
+  std::vector<std::uint8_t> phase;    ///< phase index (0..phase_class.size()-1) of each point
+  std::vector<std::uint8_t> indexed;  ///< 1: the point may belong to a grain; 0: it belongs to none
+  std::vector<int> phase_class;       ///< class code of the library (1..5) of each phase index
+
+  long npoints() const { return static_cast<long>(q.size()); }
+  long nrows() const { return static_cast<long>(row_offset.size()); }
+};
+
+/// How grains are made.
+struct reconstruction_options {
+  float threshold = 0.0f;  ///< radians: neighbours are joined when their disorientation is below it
+  long min_points = 5;     ///< grains of fewer points are dissolved into a neighbouring grain
+  int threads = 1;         ///< worker threads; every result is the same for any number
+};
+
+/// One grain, numbered by its place in reconstruction::grains (number = index + 1).
+struct grain_record {
+  long first_point = 0;     ///< first point in the file of all its points
+  long npoints = 0;         ///< its points, those taken in by dissolving included
+  long nown = 0;            ///< its own points (joined by the threshold, none taken in)
+  int phase = 0;            ///< phase index of its first own point
+  double x = 0, y = 0;      ///< centroid of all its points
+  orientation::quat mean{}; ///< mean orientation of its own points, w >= 0
+  float spread = 0.0f;      ///< mean disorientation of its own points to the mean, radians
+};
+
+/// A triple junction: an interior vertex where three or more distinct grains meet.
+struct junction_record {
+  double x = 0, y = 0;      ///< the mean of the centres of the cells around it
+  std::vector<int> grains;  ///< the distinct grains around it, ascending
+};
+
+/// A boundary chain between two grains whose two ends are junctions.
+struct segment_record {
+  int grain1 = 0, grain2 = 0;          ///< the grains on its two sides, grain1 < grain2
+  int end1grain = 0, end2grain = 0;    ///< the lowest-numbered other grain at each end
+  double length = 0;                   ///< sum of the distances between consecutive vertices
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  ///< end 1 has the smaller y, then x
+};
+
+/// Everything the reconstruction finds.
+struct reconstruction {
+  std::vector<int> grain_of;               ///< per point: its grain number, 0 for none
+  std::vector<grain_record> grains;        ///< grain n at index n - 1
+  long nunindexed = 0;                     ///< points that belong to no grain
+  long ndissolved = 0;                     ///< grains merged into a neighbour
+  std::vector<junction_record> junctions;  ///< sorted by y, then x
+  std::vector<segment_record> segments;    ///< sorted by grain1, grain2, y1, x1, y2, x2
+};
+
+/// Reconstructs the grains of the points. The points must be in row order as map_points
+/// describes them; every result is the same for any number of threads.
+reconstruction reconstruct(const map_points& points, const reconstruction_options& options);
+
+}  // namespace tjmap
