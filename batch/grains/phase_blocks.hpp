@@ -1,0 +1,39 @@
+#pragma once
+// The phases a map's header describes: blocks that begin at a "# Phase K" line, each with
+// the crystal symmetry its "# Symmetry NN" line gives, and the library's class codes.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tjmap {
+
+/// One phase block of a header.
+struct phase_block {
+  int number = 1;                 ///< K of "# Phase K" (1 for a header without such line)
+  std::optional<int> symmetry;    ///< NN of "# Symmetry NN", when stated
+  std::string symmetry_text;      ///< the value as written, when it is no integer
+};
+
+/// The blocks of the header's first nheader lines of the file at path, in header order;
+/// a header with no "# Phase" line is one block, phase 1. Throws io_error naming the file
+/// when it cannot be read.
+std::vector<phase_block> read_phase_blocks(const std::string& path, int nheader);
+
+/// Takes one header line (without its line end) into the blocks.
+void take_phase_line(std::string_view line, std::vector<phase_block>& blocks);
+
+/// The library's class code (1 422 tetragonal, 2 622 hexagonal, 3 432 cubic, 4 32
+/// trigonal, 5 222 orthorhombic) of a header symmetry code (42, 62, 43, 32, 22); 0 for
+/// any other.
+int class_of_symmetry_code(int code);
+
+/// The class code of a name of --symmetry (cubic, hexagonal, tetragonal, trigonal,
+/// orthorhombic); 0 for any other.
+int class_of_name(std::string_view name);
+
+/// The name of a class code, e.g. "cubic".
+const char* class_name(int code);
+
+}  // namespace tjmap
