@@ -15,8 +15,10 @@ namespace tjmap {
 struct data_line {
   enum kind_t { blank, values, bad } kind = blank;
   float v[5] = {};       ///< phi1, Phi, phi2, x, y
-  float ci = 0;          ///< column 7, when columns >= 7
-  float phase = 0;       ///< column 8, when columns >= 8
+  float ci = 0;          ///< column 7, when columns >= 7 and ci_read
+  float phase = 0;       ///< column 8, when columns >= 8 and phase_read
+  bool ci_read = false;     ///< column 7 is a number
+  bool phase_read = false;  ///< column 8 is a number
   int columns = 0;       ///< values on the line
   std::size_t cut = 0;   ///< bytes from the line's start to the end of the third angle
   bool lone_cr = false;  ///< bad: a carriage return without a line feed after it
@@ -62,7 +64,31 @@ inline data_line split_data_line(const char* line, const char* end) {
       return d;
     }
     const char* const token = p;
+    const int column = d.columns + 1;
+    if (column > 5 && column != 7 && column != 8) {  // a value nothing here reads
+      const char* q = p;
+      while (!ends_value(q, end)) {
+        if (*q == '\r') {
+          d.kind = data_line::bad;
+          d.lone_cr = true;
+          return d;
+        }
+        ++q;
+      }
+      if (q == p) {  // an empty value between two commas
+        d.kind = data_line::bad;
+        d.bad_column = column;
+        return d;
+      }
+      ++d.columns;
+      p = q;
+      while (p < end && is_blank(*p)) ++p;
+      after_comma = p < end && *p == ',';
+      if (after_comma) ++p;
+      continue;
+    }
     float value = 0;
+    bool read = true;
     const char* q = scan_plain_real(p, value);
     if (!q || !ends_value(q, end)) {
       q = token;
@@ -74,19 +100,25 @@ inline data_line split_data_line(const char* line, const char* end) {
         }
         ++q;
       }
-      if (q == token || !parse_real(token, std::size_t(q - token), value)) {
+      // The first five must be numbers; the confidence index and the phase are looked
+      // at only by who needs them.
+      read = q != token && parse_real(token, std::size_t(q - token), value);
+      if (q == token || (!read && column <= 5)) {
         d.kind = data_line::bad;
-        d.bad_column = d.columns + 1;
+        d.bad_column = column;
         return d;
       }
     }
-    const int column = ++d.columns;
-    if (column <= 5)
+    ++d.columns;
+    if (column <= 5) {
       d.v[column - 1] = value;
-    else if (column == 7)
+    } else if (column == 7) {
       d.ci = value;
-    else if (column == 8)
+      d.ci_read = read;
+    } else if (column == 8) {
       d.phase = value;
+      d.phase_read = read;
+    }
     if (column == 3) d.cut = std::size_t(q - line);
     p = q;
     while (p < end && is_blank(*p)) ++p;

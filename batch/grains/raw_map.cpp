@@ -173,7 +173,9 @@ raw_map read_raw_map(const std::string& path, int nheader, std::optional<float> 
         for (int i = 0; i < 3; ++i)
           if (!is_unindexed(d.v[i]) && d.v[i] > r.max_angle) r.max_angle = d.v[i];
         std::uint8_t phase = phase_none;
-        if (d.columns >= 8) {
+        if (d.columns >= 8 && !d.phase_read) {
+          phase = phase_unreadable;
+        } else if (d.columns >= 8) {
           const float f = d.phase;
           phase = f >= 0 && f < float(phase_none) && f == std::floor(f) ? std::uint8_t(f)
                                                                       : phase_unreadable;
@@ -181,6 +183,11 @@ raw_map read_raw_map(const std::string& path, int nheader, std::optional<float> 
         pts.phase[slot] = phase;
         std::uint8_t indexed = 1;
         if (min_ci) {
+          if (d.columns >= 7 && !d.ci_read) {
+            r.bad = {line, pc.begin + (p - b.data()), d};
+            r.bad.what.bad_column = 7;
+            return;
+          }
           if (d.columns < 7) {
             if (r.short_ci.line == 0) r.short_ci = {line, pc.begin + (p - b.data()), d};
             indexed = 0;
