@@ -19,7 +19,7 @@ struct data_line {
   float phase = 0;       ///< column 8, when columns >= 8 and phase_read
   bool ci_read = false;     ///< column 7 is a number
   bool phase_read = false;  ///< column 8 is a number
-  int columns = 0;       ///< values on the line
+  int columns = 0;       ///< values on the line, counted up to 8
   std::size_t cut = 0;   ///< bytes from the line's start to the end of the third angle
   bool lone_cr = false;  ///< bad: a carriage return without a line feed after it
   int bad_column = 0;    ///< bad: the column (from 1) that could not be read
@@ -120,6 +120,7 @@ inline data_line split_data_line(const char* line, const char* end) {
       d.phase_read = read;
     }
     if (column == 3) d.cut = std::size_t(q - line);
+    if (column == 8) break;  // nothing further on is read
     p = q;
     while (p < end && is_blank(*p)) ++p;
     after_comma = p < end && *p == ',';

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <semaphore>
 
 #include "grains/data_line.hpp"
 #include "grains/parallel_for.hpp"
@@ -82,13 +83,26 @@ void write_grain_map(const raw_map& map, const std::vector<int>& grain_of,
     std::vector<char> text, rewritten;
   };
   std::vector<buffers> room(std::size_t(std::max(threads, 1)));
+  // Every worker formats its pieces, but at most two write at once: more writers to one
+  // file only queue on its lock in the kernel.
+  std::counting_semaphore<2> writers(2);
+  auto write_piece = [&](const char* data, std::size_t size, long long offset) {
+    writers.acquire();
+    try {
+      write_all_at(out.fd(), data, size, offset, out_path, what);
+    } catch (...) {
+      writers.release();
+      throw;
+    }
+    writers.release();
+  };
   // Item 0 is the header, item k + 1 piece k.
   parallel_for(long(npieces) + 1, threads, [&](long item, int w) {
     buffers& b = room[std::size_t(w)];
     if (item == 0) {
       b.text.resize(std::size_t(map.data_start));
       read_exactly(in, map.path, 0, b.text.size(), b.text.data());
-      write_all_at(out.fd(), b.text.data(), b.text.size(), 0, out_path, what);
+      write_piece(b.text.data(), b.text.size(), 0);
       return;
     }
     const std::size_t k = std::size_t(item - 1);
@@ -119,8 +133,7 @@ void write_grain_map(const raw_map& map, const std::vector<int>& grain_of,
       }
       p = next;
     }
-    write_all_at(out.fd(), b.rewritten.data(), std::size_t(o - b.rewritten.data()), place[k],
-                 out_path, what);
+    write_piece(b.rewritten.data(), std::size_t(o - b.rewritten.data()), place[k]);
   });
 }
 

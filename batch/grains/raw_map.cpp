@@ -1,10 +1,12 @@
 #include "grains/raw_map.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
 #include "grains/data_line.hpp"
+#include "grains/huge_vectors.hpp"
 #include "grains/parallel_for.hpp"
 #include "grains/refusal.hpp"
 #include "input/free_form_reader.hpp"
@@ -97,6 +99,7 @@ raw_map read_raw_map(const std::string& path, int nheader, std::optional<float> 
   const long npieces = long((data_bytes + piece_size - 1) / piece_size);
   map.pieces.resize(std::size_t(npieces));
 
+  std::atomic<bool> lone_cr{false};
   // Pass 1: the lines that start in each nominal piece [start, start + piece_size).
   std::vector<std::vector<char>> buffers(std::size_t(std::max(threads, 1)));
   parallel_for(npieces, threads, [&](long k, int w) {
@@ -118,7 +121,25 @@ raw_map read_raw_map(const std::string& path, int nheader, std::optional<float> 
     }
     pc.nlines = lines;
     pc.begin = first;
+    // A carriage return without a line feed after it, anywhere: the line counter tells
+    // where, as it does for tjmap.
+    for (const char* c = b.data();
+         (c = static_cast<const char*>(std::memchr(c, '\r', std::size_t(e - c)))); ++c) {
+      const long long next = from + (c - b.data()) + 1;  // the byte after it in the file
+      if (next >= map.size) break;  // a carriage return at the end of the file ends its line
+      char after = c + 1 < e ? c[1] : 0;
+      if (c + 1 == e) {
+        std::vector<char> one;
+        read_range(fd, path, next, next + 1, one);
+        after = one[0];
+      }
+      if (after != '\n') lone_cr = true;
+    }
   });
+  if (lone_cr) {
+    count_lines(open_for_reading(path), path, threads);  // throws its message
+    throw io_error(path + ": a carriage return without a line feed after it (old Mac line ends)");
+  }
   long lines_before = 0;
   long long next_begin = map.size;
   for (long k = npieces - 1; k >= 0; --k) {
@@ -135,11 +156,11 @@ raw_map read_raw_map(const std::string& path, int nheader, std::optional<float> 
   // Pass 2: every line parsed into its slot (a blank line leaves a hole, closed after).
   const std::size_t slots = std::size_t(lines_before);
   map_points& pts = map.points;
-  pts.q.resize(slots);
-  pts.x.resize(slots);
-  pts.y.resize(slots);
-  pts.phase.resize(slots);
-  pts.indexed.resize(slots);
+  resize_in_parallel(pts.q, slots, threads);
+  resize_in_parallel(pts.x, slots, threads);
+  resize_in_parallel(pts.y, slots, threads);
+  resize_in_parallel(pts.phase, slots, threads);
+  resize_in_parallel(pts.indexed, slots, threads);
   constexpr std::uint8_t hole = 2;
   std::vector<piece_result> results(static_cast<std::size_t>(npieces));
   parallel_for(npieces, threads, [&](long k, int w) {
