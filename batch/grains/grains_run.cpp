@@ -69,7 +69,7 @@ void grains_of_map(const map_name& name, int number, const grains_options& o, in
   ro.threads = threads;
   const long npoints = map.points.npoints();
   reconstruction r = reconstruct(map.points, ro);
-  map.points = map_points{};
+  map.points = map_points{};  // the grain map needs only the grains of the points now
 
   const std::vector<char> texts = grain_angle_texts(r, layout.degrees);
   const std::string grain_map = numbered_name(name.base + "_grains", number, ".ang");
