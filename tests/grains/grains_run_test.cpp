@@ -1,5 +1,13 @@
-// tjmap-grains as a user runs it, in a scratch folder of generated maps.
+// tjmap-grains as a user runs it, in a scratch folder of generated maps: its command line,
+// a series that stops at a map it cannot read or refuses, the same files on one CPU and
+// on all, and tjmap-init and tjmap on what it writes.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "grains/raw_map_fixtures.hpp"
 #include "support/scratch_dir.hpp"
@@ -11,7 +19,166 @@ using test::raw_map_spec;
 using test::run_result;
 using test::scratch_dir;
 
-TEST(GrainsRun, Placeholder) {}
+/// Runs a command line in the folder: "PROGRAM ARGS", PROGRAM one of the binaries.
+run_result run_in(const scratch_dir& dir, const std::string& command) {
+  const std::string out = dir.file(".out"), err = dir.file(".err");
+  const std::string cmd =
+      "cd '" + dir.path().string() + "' && " + command + " >'" + out + "' 2>'" + err + "' </dev/null";
+  const int raw = std::system(cmd.c_str());
+  run_result r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = dir.read(".out");
+  r.err = dir.read(".err");
+  std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return r;
+}
+
+run_result grains(const scratch_dir& dir, const std::string& args) {
+  return run_in(dir, "'" TJMAP_GRAINS_BINARY "' " + args);
+}
+
+/// The files the folder holds, by name, other than those given.
+std::vector<std::string> files_in(const scratch_dir& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(GrainsRun, CommandLinesRefused) {
+  scratch_dir dir;
+  dir.write("scan_001.ang", test::raw_map_text({}));
+  dir.write("scan.ang", test::raw_map_text({}));
+  const struct {
+    std::string args, first_line;
+  } cases[] = {
+      {"", "tjmap-grains: no MAPFILE given"},
+      {"--fast scan_001.ang", "tjmap-grains: unknown option '--fast'"},
+      {"--angle 0 scan_001.ang",
+       "tjmap-grains: --angle takes degrees between 0 and 180, not '0'"},
+      {"--angle 180 scan_001.ang",
+       "tjmap-grains: --angle takes degrees between 0 and 180, not '180'"},
+      {"--min-points 0 scan_001.ang",
+       "tjmap-grains: --min-points takes a whole number of at least 1, not '0'"},
+      {"--min-ci", "tjmap-grains: option '--min-ci' needs a value"},
+      {"--symmetry cubical scan_001.ang",
+       "tjmap-grains: --symmetry takes cubic, hexagonal, tetragonal, trigonal or "
+       "orthorhombic, not 'cubical'"},
+      {"scan_001.ang scan_001.ang",
+       "tjmap-grains: one MAPFILE is taken, and the options come before it"},
+  };
+  for (const auto& c : cases) {
+    const run_result r = grains(dir, c.args);
+    EXPECT_EQ(2, r.status) << c.args;
+    EXPECT_EQ(c.first_line +
+                  "\nUsage: tjmap-grains [--angle DEG] [--min-points N] [--min-ci X] "
+                  "[--symmetry CLASS] MAPFILE (--help tells more)\n",
+              r.err)
+        << c.args;
+    EXPECT_EQ("", r.out);
+  }
+  const run_result named = grains(dir, "scan.ang");
+  EXPECT_EQ(2, named.status);
+  EXPECT_NE(std::string::npos, named.err.find("rename it, e.g. to scan_000.ang")) << named.err;
+  EXPECT_EQ(0, grains(dir, "--help").status);
+  EXPECT_EQ((std::vector<std::string>{"scan.ang", "scan_001.ang"}), files_in(dir));  // nothing written
+}
+
+TEST(GrainsRun, SeriesStopsAtTheMapThatFails) {
+  raw_map_spec plain;
+  raw_map_spec short_lines;
+  short_lines.columns = 6;
+  const std::string good = test::raw_map_text(plain);
+  std::string damaged = good;
+  damaged.replace(damaged.find("\n0.", damaged.find("\n0.") + 1), 1, "\n#");
+  std::string unordered = good;
+  unordered.replace(unordered.rfind(" 7.00000"), 8, " 0.00000");  // the last point's y
+  const struct {
+    std::string map2, args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {damaged, "", 1, "scan_002.ang: line 12: expected a number, found '#0.35040'"},
+      {unordered, "", 2, "scan_002.ang: point 80 (line 90) at x 9, y 0 is out of row order"},
+      {test::raw_map_text(short_lines), "--min-ci 0.1 ", 2,
+       "scan_002.ang: line 11: 6 values: --min-ci needs the confidence index"},
+  };
+  for (const auto& c : cases) {
+    scratch_dir dir;
+    dir.write("scan_001.ang", good);
+    dir.write("scan_002.ang", c.map2);
+    dir.write("scan_003.ang", good);
+    const run_result r = grains(dir, c.args + "scan_003.ang");
+    EXPECT_EQ(c.status, r.status) << r.err;
+    EXPECT_EQ(0u, r.err.find(c.message)) << r.err;
+    EXPECT_EQ(1u, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
+    EXPECT_EQ(0u, r.out.find("scan_001.ang: 80 points")) << r.out;
+    // Map 1 keeps its files; maps 2 and 3 have none, and no temporary is left.
+    EXPECT_EQ((std::vector<std::string>{"scan_001.ang", "scan_002.ang", "scan_003.ang",
+                                        "scan_grains_001.ang", "scan_grains_001.csv",
+                                        "scan_grains_tj_001.txt"}),
+              files_in(dir));
+  }
+}
+
+TEST(GrainsRun, SameFilesOnOneCpuAndOnAll) {
+  scratch_dir dir;
+  raw_map_spec s;
+  s.hexagonal = true;
+  s.nrows = 240;
+  s.ncols = 300;  // about 5 MB: many pieces
+  s.line_end = "\r\n";
+  s.last_line_feed = false;
+  // Grains of 30 x 30 points, an unindexed point here and there.
+  s.grain = [](int r, int c) { return (r * 13 + c * 7) % 97 == 0 ? -1 : (r / 30) * 10 + c / 30; };
+  dir.write("scan_001.ang", test::raw_map_text(s));
+  const char* names[] = {"scan_grains_001.ang", "scan_grains_tj_001.txt", "scan_grains_001.csv"};
+  const run_result one = run_in(dir, "taskset -c 0 '" TJMAP_GRAINS_BINARY "' scan_001.ang");
+  ASSERT_EQ(0, one.status) << one.err;
+  std::vector<std::string> on_one;
+  for (const char* n : names) on_one.push_back(dir.read(n));
+  const run_result all = grains(dir, "scan_001.ang");
+  ASSERT_EQ(0, all.status) << all.err;
+  EXPECT_EQ(one.out, all.out);
+  EXPECT_EQ(one.err, all.err);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(on_one[std::size_t(i)], dir.read(names[i])) << names[i];
+}
+
+TEST(GrainsRun, ThenTjmapInitAndTjmapDrawTheGrains) {
+  scratch_dir dir;
+  raw_map_spec s;
+  s.nrows = 20;
+  s.ncols = 30;
+  // Three grains meeting at two triple junctions: left, right top, right bottom; and a
+  // misindexed point inside the left grain, dissolved into it.
+  s.grain = [](int r, int c) {
+    if (r == 5 && c == 5) return 7;
+    return c < 12 ? 0 : r < 10 ? 1 : 2;
+  };
+  for (int n = 1; n <= 2; ++n) dir.write("scan_00" + std::to_string(n) + ".ang", test::raw_map_text(s));
+  const run_result g = grains(dir, "scan_001.ang");
+  ASSERT_EQ(0, g.status) << g.err;
+  EXPECT_EQ("", g.err);
+  EXPECT_EQ(0u, g.out.find("scan_001.ang: 600 points, 0 in no grain, 3 grains (1 dissolved)"))
+      << g.out;
+  const std::string table = dir.read("scan_grains_001.csv");
+  EXPECT_EQ(0u, table.find("grain,phase,points,area,x,y,phi1,Phi,phi2,spread\n1,1,240,240.000000,"))
+      << table;
+  EXPECT_EQ(4, std::count(table.begin(), table.end(), '\n'));
+
+  const run_result init = run_in(dir, "'" TJMAP_INIT_BINARY "' scan_grains_001.ang");
+  ASSERT_EQ(0, init.status) << init.err;
+  EXPECT_EQ("", init.err);
+  const std::string input = dir.read("input.txt");
+  EXPECT_NE(std::string::npos, input.find("'scan_grains_tj'")) << input;
+  const run_result page = run_in(dir, "'" TJMAP_BINARY "'");
+  EXPECT_EQ(0, page.status) << page.out << page.err;
+  EXPECT_EQ("", page.err);
+  EXPECT_TRUE(dir.exists("map_scan_grains_001.ps"));
+  EXPECT_TRUE(dir.exists("map_scan_grains_002.ps"));
+}
 
 }  // namespace
 }  // namespace tjmap
