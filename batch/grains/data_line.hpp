@@ -14,15 +14,15 @@ namespace tjmap {
 /// What one line holds.
 struct data_line {
   enum kind_t { blank, values, bad } kind = blank;
-  float v[5] = {};       ///< phi1, Phi, phi2, x, y
-  float ci = 0;          ///< column 7, when columns >= 7 and ci_read
-  float phase = 0;       ///< column 8, when columns >= 8 and phase_read
+  float v[5] = {};          ///< phi1, Phi, phi2, x, y
+  float ci = 0;             ///< column 7, when columns >= 7 and ci_read
+  float phase = 0;          ///< column 8, when columns >= 8 and phase_read
   bool ci_read = false;     ///< column 7 is a number
   bool phase_read = false;  ///< column 8 is a number
-  int columns = 0;       ///< values on the line, counted up to 8
-  std::size_t cut = 0;   ///< bytes from the line's start to the end of the third angle
-  bool lone_cr = false;  ///< bad: a carriage return without a line feed after it
-  int bad_column = 0;    ///< bad: the column (from 1) that could not be read
+  int columns = 0;          ///< values on the line, counted up to 8
+  std::size_t cut = 0;      ///< bytes from the line's start to the end of the third angle
+  bool lone_cr = false;     ///< bad: a carriage return without a line feed after it
+  int bad_column = 0;       ///< bad: the column (from 1) that could not be read
 };
 
 namespace data_line_detail {

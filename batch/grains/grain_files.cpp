@@ -1,12 +1,14 @@
 #include "grains/grain_files.hpp"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <semaphore>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 #include "grains/data_line.hpp"
-#include "grains/parallel_for.hpp"
 #include "io/io_error.hpp"
 
 namespace tjmap {
@@ -65,76 +67,125 @@ std::vector<char> grain_angle_texts(const reconstruction& r, bool degrees) {
   return texts;
 }
 
+namespace {
+
+/// Rewrites the lines of one piece of the map (its text in [p, e)) into out, which has
+/// room for them; returns the bytes written.
+std::size_t rewrite_piece(const char* p, const char* const e, long point,
+                          const std::vector<int>& grain_of, const std::vector<char>& angle_texts,
+                          char* const out) {
+  char* o = out;
+  while (p < e) {
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(e - p)));
+    const char* const line_end = lf ? lf : e;
+    const char* const next = lf ? lf + 1 : e;
+    if (is_blank_line(p, line_end)) {
+      std::memcpy(o, p, std::size_t(next - p));
+      o += next - p;
+    } else {
+      const std::size_t cut = third_value_end(p, line_end);
+      const int g = grain_of[std::size_t(point++)];
+      std::memcpy(o, angle_texts.data() + std::size_t(g) * angle_text_width, angle_text_width);
+      o += angle_text_width;
+      std::memcpy(o, p + cut, std::size_t(next - p) - cut);
+      o += std::size_t(next - p) - cut;
+    }
+    p = next;
+  }
+  return std::size_t(o - out);
+}
+
+}  // namespace
+
 void write_grain_map(const raw_map& map, const std::vector<int>& grain_of,
                      const std::vector<char>& angle_texts, const replacement_file& out,
                      const std::string& out_path, int threads) {
   const owned_fd in = open_for_reading(map.path);
   const char* const what = "cannot write the grain map";
-  // Every piece's place in the grain map follows from the bytes, lines and cuts before it.
-  const std::size_t npieces = map.pieces.size();
-  std::vector<long long> place(npieces + 1);
-  place[0] = map.data_start;
-  for (std::size_t k = 0; k < npieces; ++k) {
-    const map_piece& pc = map.pieces[k];
-    place[k + 1] = place[k] + (pc.end - pc.begin) - pc.cut_bytes +
-                   (long long)angle_text_width * pc.npoints;
-  }
-  struct buffers {
+  const long npieces = long(map.pieces.size());
+  std::vector<char> header(std::size_t(map.data_start));
+  read_exactly(in, map.path, 0, header.size(), header.data());
+  write_all_at(out.fd(), header.data(), header.size(), 0, out_path, what);
+
+  // The pieces are rewritten by the workers into a ring of slots and written by this
+  // thread in file order, one after another, as one writer writes a file: more writers to
+  // one file only queue on its lock in the kernel. Each slot tells by itself which piece
+  // may go into it next and which it holds, so that a hand-over wakes one thread only.
+  const int workers = std::max(1, threads);
+  const long nslots = 2L * workers;
+  struct slot {
     std::vector<char> text, rewritten;
+    std::size_t size = 0;
+    std::atomic<long> next{0};   // the piece that may be rewritten into it next
+    std::atomic<long> held{-1};  // the piece it holds, rewritten
   };
-  std::vector<buffers> room(std::size_t(std::max(threads, 1)));
-  // Every worker formats its pieces, but at most two write at once: more writers to one
-  // file only queue on its lock in the kernel.
-  std::counting_semaphore<2> writers(2);
-  auto write_piece = [&](const char* data, std::size_t size, long long offset) {
-    writers.acquire();
-    try {
-      write_all_at(out.fd(), data, size, offset, out_path, what);
-    } catch (...) {
-      writers.release();
-      throw;
+  constexpr long stop = -2;  // in next and held: a failure stopped the work
+  std::vector<slot> slots(static_cast<std::size_t>(nslots));
+  for (long i = 0; i < nslots; ++i) slots[std::size_t(i)].next = i;
+  std::atomic<long> next_piece{0};
+  std::atomic<bool> failed{false};
+  std::exception_ptr failure;
+  std::mutex failure_mutex;
+  auto fail = [&](std::exception_ptr e) {
+    {
+      std::lock_guard lock(failure_mutex);
+      if (!failure) failure = e;
     }
-    writers.release();
+    failed = true;
+    for (slot& s : slots) {
+      s.next = stop;
+      s.next.notify_all();
+      s.held = stop;
+      s.held.notify_all();
+    }
   };
-  // Item 0 is the header, item k + 1 piece k.
-  parallel_for(long(npieces) + 1, threads, [&](long item, int w) {
-    buffers& b = room[std::size_t(w)];
-    if (item == 0) {
-      b.text.resize(std::size_t(map.data_start));
-      read_exactly(in, map.path, 0, b.text.size(), b.text.data());
-      write_piece(b.text.data(), b.text.size(), 0);
-      return;
-    }
-    const std::size_t k = std::size_t(item - 1);
-    const map_piece& pc = map.pieces[k];
-    const std::size_t n = std::size_t(pc.end - pc.begin);
-    if (n == 0) return;
-    b.text.resize(n);
-    read_exactly(in, map.path, pc.begin, n, b.text.data());
-    b.rewritten.resize(std::size_t(place[k + 1] - place[k]));
-    const char* p = b.text.data();
-    const char* const e = p + n;
-    char* o = b.rewritten.data();
-    long point = pc.first_point;
-    while (p < e) {
-      const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(e - p)));
-      const char* const line_end = lf ? lf : e;
-      const char* const next = lf ? lf + 1 : e;
-      if (is_blank_line(p, line_end)) {
-        std::memcpy(o, p, std::size_t(next - p));
-        o += next - p;
-      } else {
-        const std::size_t cut = third_value_end(p, line_end);
-        const int g = grain_of[std::size_t(point++)];
-        std::memcpy(o, angle_texts.data() + std::size_t(g) * angle_text_width, angle_text_width);
-        o += angle_text_width;
-        std::memcpy(o, p + cut, std::size_t(next - p) - cut);
-        o += std::size_t(next - p) - cut;
+  auto work = [&] {
+    for (;;) {
+      const long k = next_piece.fetch_add(1);
+      if (k >= npieces || failed) return;
+      slot& s = slots[std::size_t(k % nslots)];
+      for (long n = s.next.load(); n != k; n = s.next.load()) {
+        if (n == stop) return;
+        s.next.wait(n);
       }
-      p = next;
+      try {
+        const map_piece& pc = map.pieces[std::size_t(k)];
+        const std::size_t n = std::size_t(pc.end - pc.begin);
+        s.text.resize(n);
+        read_exactly(in, map.path, pc.begin, n, s.text.data());
+        s.rewritten.resize(n - std::size_t(pc.cut_bytes) +
+                           angle_text_width * std::size_t(pc.npoints));
+        s.size = rewrite_piece(s.text.data(), s.text.data() + n, pc.first_point, grain_of,
+                               angle_texts, s.rewritten.data());
+      } catch (...) {
+        fail(std::current_exception());
+        return;
+      }
+      s.held = k;
+      s.held.notify_one();
     }
-    write_piece(b.rewritten.data(), std::size_t(o - b.rewritten.data()), place[k]);
-  });
+  };
+  std::vector<std::thread> pool;
+  pool.reserve(std::size_t(workers));
+  for (int w = 0; w < workers; ++w) pool.emplace_back(work);
+  try {
+    long long place = map.data_start;
+    for (long k = 0; k < npieces && !failed; ++k) {
+      slot& s = slots[std::size_t(k % nslots)];
+      long h = s.held.load();
+      for (; h != k && h != stop; h = s.held.load()) s.held.wait(h);
+      if (h == stop) break;
+      write_all_at(out.fd(), s.rewritten.data(), s.size, place, out_path, what);
+      place += (long long)s.size;
+      s.held = -1;
+      s.next = k + nslots;
+      s.next.notify_one();
+    }
+  } catch (...) {
+    fail(std::current_exception());
+  }
+  for (std::thread& t : pool) t.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 std::string segment_file_text(const segment_file_header& h, const reconstruction& r) {
@@ -149,8 +200,7 @@ std::string segment_file_text(const segment_file_header& h, const reconstruction
   char line[256];
   for (const segment_record& s : r.segments) {
     std::snprintf(line, sizeof line, "%d %d %d %d %d %.6f %.6f %.6f %.6f %.6f\n", s.grain1,
-                  s.grain2, s.end1grain, s.end2grain, h.section, s.length, s.x1, s.y1, s.x2,
-                  s.y2);
+                  s.grain2, s.end1grain, s.end2grain, h.section, s.length, s.x1, s.y1, s.x2, s.y2);
     t += line;
   }
   return t;

@@ -30,8 +30,8 @@ namespace {
 
 enum : int { grains_written = 0, grains_io_error = 1, grains_refused = 2 };
 
-constexpr long grain_limit = 9999;      // grains tjmap numbers in one map
-constexpr long segment_limit = 10000;   // segment lines tjmap reads from one file
+constexpr long grain_limit = 9999;     // grains tjmap numbers in one map
+constexpr long segment_limit = 10000;  // segment lines tjmap reads from one file
 
 std::string file_part(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -58,8 +58,7 @@ void grains_of_map(const map_name& name, int number, const grains_options& o, in
   const std::vector<phase_block> blocks = read_phase_blocks(path, nheader);
   raw_map map = read_raw_map(path, nheader, o.min_ci, threads);
   if (map.points.npoints() == 0)
-    throw io_error(path + ": no data line after its " + std::to_string(nheader) +
-                   " header lines");
+    throw io_error(path + ": no data line after its " + std::to_string(nheader) + " header lines");
   const map_layout layout = lay_out_points(map, header, blocks, o.symmetry, threads);
   for (const std::string& w : layout.warnings) warn(path, w);
 
@@ -78,8 +77,7 @@ void grains_of_map(const map_name& name, int number, const grains_options& o, in
   replacement_file map_file(name.folder + grain_map, "cannot create the grain map");
   write_grain_map(map, r.grain_of, texts, map_file, map_file.temporary_path(), threads);
   replacement_file segment_file(name.folder + segments, "cannot create the segment file");
-  write_text_file(segments,
-                  segment_file_text({file_part(path), o.text(), number}, r),
+  write_text_file(segments, segment_file_text({file_part(path), o.text(), number}, r),
                   "cannot write the segment file", segment_file);
   replacement_file table_file(name.folder + table, "cannot create the grain table");
   write_text_file(table, grain_table_text(r, layout, texts), "cannot write the grain table",

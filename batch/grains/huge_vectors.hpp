@@ -19,7 +19,8 @@ void resize_in_parallel(std::vector<T>& v, std::size_t n, int threads) {
   v.clear();
   v.reserve(n);
   const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
-  const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(v.data()) + page - 1) & ~(page - 1);
+  const std::uintptr_t begin =
+      (reinterpret_cast<std::uintptr_t>(v.data()) + page - 1) & ~(page - 1);
   const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(v.data() + n) & ~(page - 1);
   constexpr std::uintptr_t stretch = std::uintptr_t(8) << 20;
   if (end > begin + stretch) {

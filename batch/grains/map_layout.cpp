@@ -53,8 +53,7 @@ grid_survey find_rows(const raw_map& map, map_points& pts) {
       s.row1_length = length;
     else if (s.nrows == 2)
       s.row2_length = length;
-    else if (s.irregular_row == 0 &&
-             length != (s.nrows % 2 == 1 ? s.row1_length : s.row2_length)) {
+    else if (s.irregular_row == 0 && length != (s.nrows % 2 == 1 ? s.row1_length : s.row2_length)) {
       s.irregular_row = s.nrows;
       s.irregular_length = length;
     }
@@ -100,7 +99,8 @@ void place_rows(map_points& pts, float xstep, float xmin) {
   for (long r = 0; r < nrows; ++r) {
     const float x0 = pts.x[std::size_t(pts.row_start[std::size_t(r)])];
     const long steps = std::lround((x0 - xmin) / (0.5f * xstep));
-    pts.row_offset[std::size_t(r)] = int(pts.hexagonal ? steps : 2 * std::lround(0.5 * double(steps)));
+    pts.row_offset[std::size_t(r)] =
+        int(pts.hexagonal ? steps : 2 * std::lround(0.5 * double(steps)));
   }
   if (pts.hexagonal) {
     // Adjacent rows of a hexagonal grid differ by one half step: where the coordinates
@@ -244,8 +244,7 @@ map_layout lay_out_points(raw_map& map, const ang_header& header,
       throw refusal(map.path + ": " + where +
                     ": its phase, the eighth value, is no whole number from 0 to 253");
     const std::uint8_t i = table.index[refused_id];
-    const bool has_block = refused_id == phase_none ||
-                           (refused_id == 0 && blocks.size() == 1) ||
+    const bool has_block = refused_id == phase_none || (refused_id == 0 && blocks.size() == 1) ||
                            std::any_of(blocks.begin(), blocks.end(), [&](const phase_block& b) {
                              return b.number == refused_id;
                            });
@@ -274,7 +273,8 @@ map_layout lay_out_points(raw_map& map, const ang_header& header,
 
   parallel_for(nchunks, threads, [&](long c, int) {
     const long end = std::min(n, (c + 1) * chunk);
-    for (long i = c * chunk; i < end; ++i) pts.phase[std::size_t(i)] = table.index[pts.phase[std::size_t(i)]];
+    for (long i = c * chunk; i < end; ++i)
+      pts.phase[std::size_t(i)] = table.index[pts.phase[std::size_t(i)]];
   });
   pts.phase_class = table.classes;
   layout.phase_numbers = table.numbers;

@@ -90,18 +90,24 @@ std::vector<phase_block> read_phase_blocks(const std::string& path, int nheader)
 
 int class_of_symmetry_code(int code) {
   switch (code) {
-    case 42: return 1;
-    case 62: return 2;
-    case 43: return 3;
-    case 32: return 4;
-    case 22: return 5;
-    default: return 0;
+    case 42:
+      return 1;
+    case 62:
+      return 2;
+    case 43:
+      return 3;
+    case 32:
+      return 4;
+    case 22:
+      return 5;
+    default:
+      return 0;
   }
 }
 
 namespace {
-constexpr const char* class_names[] = {"", "tetragonal", "hexagonal", "cubic", "trigonal",
-                                       "orthorhombic"};
+constexpr const char* class_names[] = {"",      "tetragonal", "hexagonal",
+                                       "cubic", "trigonal",   "orthorhombic"};
 }
 
 int class_of_name(std::string_view name) {

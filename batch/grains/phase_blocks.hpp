@@ -11,9 +11,9 @@ namespace tjmap {
 
 /// One phase block of a header.
 struct phase_block {
-  int number = 1;                 ///< K of "# Phase K" (1 for a header without such line)
-  std::optional<int> symmetry;    ///< NN of "# Symmetry NN", when stated
-  std::string symmetry_text;      ///< the value as written, when it is no integer
+  int number = 1;               ///< K of "# Phase K" (1 for a header without such line)
+  std::optional<int> symmetry;  ///< NN of "# Symmetry NN", when stated
+  std::string symmetry_text;    ///< the value as written, when it is no integer
 };
 
 /// The blocks of the header's first nheader lines of the file at path, in header order;

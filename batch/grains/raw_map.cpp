@@ -29,7 +29,8 @@ void read_range(const owned_fd& fd, const std::string& path, long long from, lon
   buffer.resize(n + 1);
   std::size_t done = 0;
   while (done < n) {
-    const std::size_t got = read_some_at(fd, buffer.data() + done, n - done, from + (long long)done, path);
+    const std::size_t got =
+        read_some_at(fd, buffer.data() + done, n - done, from + (long long)done, path);
     if (got == 0) throw io_error(path + ": cannot read: the file became shorter while it was read");
     done += got;
   }
@@ -38,14 +39,14 @@ void read_range(const owned_fd& fd, const std::string& path, long long from, lon
 
 /// The first line of a piece that could not be read, or that lacks the seventh value.
 struct line_fault {
-  long line = 0;            ///< line number from 1; 0: none
-  long long offset = 0;     ///< where the line starts
+  long line = 0;         ///< line number from 1; 0: none
+  long long offset = 0;  ///< where the line starts
   data_line what;
 };
 
 struct piece_result {
-  line_fault bad;        ///< a line that cannot be read (reading stopped there)
-  line_fault short_ci;   ///< a line of fewer than seven values while min_ci is given
+  line_fault bad;       ///< a line that cannot be read (reading stopped there)
+  line_fault short_ci;  ///< a line of fewer than seven values while min_ci is given
   float max_angle = 0;
   int min_columns = 1 << 30;
   bool any_blank = false;
@@ -70,9 +71,9 @@ bool is_unindexed(float a) { return std::fabs(a - unindexed_angle) < 1e-4f; }
   read_range(open_for_reading(map.path), map.path, f.offset, std::min(line_end, f.offset + 200),
              text);
   std::string line(text.data(), text.size() - 1);
-  throw io_error(map.path + ": line " + std::to_string(f.line) +
-                 ": expected a number as value " + std::to_string(f.what.bad_column) +
-                 ", found '" + line.substr(0, line.find_first_of("\r\n")) + "'");
+  throw io_error(map.path + ": line " + std::to_string(f.line) + ": expected a number as value " +
+                 std::to_string(f.what.bad_column) + ", found '" +
+                 line.substr(0, line.find_first_of("\r\n")) + "'");
 }
 
 }  // namespace
@@ -199,7 +200,7 @@ raw_map read_raw_map(const std::string& path, int nheader, std::optional<float> 
         } else if (d.columns >= 8) {
           const float f = d.phase;
           phase = f >= 0 && f < float(phase_none) && f == std::floor(f) ? std::uint8_t(f)
-                                                                      : phase_unreadable;
+                                                                        : phase_unreadable;
         }
         pts.phase[slot] = phase;
         std::uint8_t indexed = 1;

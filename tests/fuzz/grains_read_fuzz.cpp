@@ -45,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
     const char* const line_end = lf ? lf : end;
     const tjmap::data_line d = tjmap::split_data_line(p, line_end);
-    if (d.kind == tjmap::data_line::values &&
-        tjmap::third_value_end(p, line_end) != d.cut)
+    if (d.kind == tjmap::data_line::values && tjmap::third_value_end(p, line_end) != d.cut)
       __builtin_trap();  // the writing must cut where the reading did
     p = line_end + 1;
   }

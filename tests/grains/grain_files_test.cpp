@@ -50,9 +50,8 @@ std::string grain_map_of(const scratch_dir& dir, const std::string& text, int th
   const std::string path = dir.file("m_001.ang");
   const int nheader = count_header_lines(path, INT_MAX);
   raw_map map = read_raw_map(path, nheader, std::nullopt, threads);
-  const map_layout layout =
-      lay_out_points(map, read_ang_header(path, nheader), read_phase_blocks(path, nheader), 0,
-                     threads);
+  const map_layout layout = lay_out_points(map, read_ang_header(path, nheader),
+                                           read_phase_blocks(path, nheader), 0, threads);
   const reconstruction fake = two_grains(map.points.npoints());
   const reconstruction& grains = r ? *r : fake;
   {
@@ -77,8 +76,8 @@ TEST(GrainMap, AnglesReplacedAndTheRestOfEveryLineKept) {
   const std::string out = grain_map_of(dir, header + data, 1);
   const std::string b = "   0.50000   1.00000   1.50000";  // grain 2
   const std::string a = "   0.00000   0.00000   0.00000";  // grain 1, and no grain
-  EXPECT_EQ(header + a + " 0.0 0.0 9 0.5 1\r\n" + b + "\t1.0\t0.0\tx\r\n\n" + a +
-                " ,2.0,0.0\n" + b + "      3.0 0.0    \t tail",
+  EXPECT_EQ(header + a + " 0.0 0.0 9 0.5 1\r\n" + b + "\t1.0\t0.0\tx\r\n\n" + a + " ,2.0,0.0\n" +
+                b + "      3.0 0.0    \t tail",
             out);
 }
 

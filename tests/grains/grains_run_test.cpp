@@ -22,8 +22,8 @@ using test::scratch_dir;
 /// Runs a command line in the folder: "PROGRAM ARGS", PROGRAM one of the binaries.
 run_result run_in(const scratch_dir& dir, const std::string& command) {
   const std::string out = dir.file(".out"), err = dir.file(".err");
-  const std::string cmd =
-      "cd '" + dir.path().string() + "' && " + command + " >'" + out + "' 2>'" + err + "' </dev/null";
+  const std::string cmd = "cd '" + dir.path().string() + "' && " + command + " >'" + out + "' 2>'" +
+                          err + "' </dev/null";
   const int raw = std::system(cmd.c_str());
   run_result r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -56,8 +56,7 @@ TEST(GrainsRun, CommandLinesRefused) {
   } cases[] = {
       {"", "tjmap-grains: no MAPFILE given"},
       {"--fast scan_001.ang", "tjmap-grains: unknown option '--fast'"},
-      {"--angle 0 scan_001.ang",
-       "tjmap-grains: --angle takes degrees between 0 and 180, not '0'"},
+      {"--angle 0 scan_001.ang", "tjmap-grains: --angle takes degrees between 0 and 180, not '0'"},
       {"--angle 180 scan_001.ang",
        "tjmap-grains: --angle takes degrees between 0 and 180, not '180'"},
       {"--min-points 0 scan_001.ang",
@@ -83,7 +82,8 @@ TEST(GrainsRun, CommandLinesRefused) {
   EXPECT_EQ(2, named.status);
   EXPECT_NE(std::string::npos, named.err.find("rename it, e.g. to scan_000.ang")) << named.err;
   EXPECT_EQ(0, grains(dir, "--help").status);
-  EXPECT_EQ((std::vector<std::string>{"scan.ang", "scan_001.ang"}), files_in(dir));  // nothing written
+  EXPECT_EQ((std::vector<std::string>{"scan.ang", "scan_001.ang"}),
+            files_in(dir));  // nothing written
 }
 
 TEST(GrainsRun, SeriesStopsAtTheMapThatFails) {
@@ -157,7 +157,8 @@ TEST(GrainsRun, ThenTjmapInitAndTjmapDrawTheGrains) {
     if (r == 5 && c == 5) return 7;
     return c < 12 ? 0 : r < 10 ? 1 : 2;
   };
-  for (int n = 1; n <= 2; ++n) dir.write("scan_00" + std::to_string(n) + ".ang", test::raw_map_text(s));
+  for (int n = 1; n <= 2; ++n)
+    dir.write("scan_00" + std::to_string(n) + ".ang", test::raw_map_text(s));
   const run_result g = grains(dir, "scan_001.ang");
   ASSERT_EQ(0, g.status) << g.err;
   EXPECT_EQ("", g.err);

@@ -13,13 +13,13 @@ namespace tjmap::test {
 struct raw_map_spec {
   bool hexagonal = false;
   int nrows = 8;
-  int ncols = 10;                  ///< points of a row (odd rows of a hexagonal grid: one more)
-  float step = 1.0f;               ///< xstep; ystep is step (square) or step * sqrt(3) / 2
-  int columns = 10;                ///< values per data line, 5 to 10
+  int ncols = 10;     ///< points of a row (odd rows of a hexagonal grid: one more)
+  float step = 1.0f;  ///< xstep; ystep is step (square) or step * sqrt(3) / 2
+  int columns = 10;   ///< values per data line, 5 to 10
   bool degrees = false;
   const char* line_end = "\n";
   bool last_line_feed = true;
-  const char* separator = " ";     ///< before every value but the first
+  const char* separator = " ";  ///< before every value but the first
   std::string phase_header = "# Phase 1\n# Symmetry 43\n";
   /// Grain of the point at row r, column c (from 0); a grain below 0 is unindexed.
   std::function<int(int, int)> grain = [](int, int c) { return c < 5 ? 0 : 1; };
@@ -65,11 +65,22 @@ inline std::string raw_map_text(const raw_map_spec& s) {
       } else if (s.degrees) {
         for (float& a : e) a = 720.0f;
       }
-      const float values[10] = {e[0], e[1], e[2], x0 + float(c) * s.step, float(r) * ystep,
-                                812.5f, s.ci(r, c), float(s.phase(r, c)), 2112.0f, 0.75f};
+      const float values[10] = {e[0],
+                                e[1],
+                                e[2],
+                                x0 + float(c) * s.step,
+                                float(r) * ystep,
+                                812.5f,
+                                s.ci(r, c),
+                                float(s.phase(r, c)),
+                                2112.0f,
+                                0.75f};
       for (int i = 0; i < s.columns; ++i) {
         if (i > 0) t += s.separator;
-        std::snprintf(buf, sizeof buf, i < 3 ? "%.5f" : i == 7 || i == 8 ? "%.0f" : "%.5f",
+        std::snprintf(buf, sizeof buf,
+                      i < 3              ? "%.5f"
+                      : i == 7 || i == 8 ? "%.0f"
+                                         : "%.5f",
                       double(values[i]));
         t += buf;
       }

@@ -126,11 +126,14 @@ TEST(RawMap, DamagedAndRefusedMaps) {
     std::optional<float> min_ci;
     std::string failure;
   } cases[] = {
-      {head + "0.1 0.2 0.3 0 0\n0.1 0.2 0.3 1\n", {},
+      {head + "0.1 0.2 0.3 0 0\n0.1 0.2 0.3 1\n",
+       {},
        "io: m_001.ang: line 4: 4 numbers, expected 5 (φ1 Φ φ2 x y)"},
-      {head + "0.1 0.2 0.3 0 0\n0.1 0.2 # 1 0\n", {},
+      {head + "0.1 0.2 0.3 0 0\n0.1 0.2 # 1 0\n",
+       {},
        "io: m_001.ang: line 4: expected a number, found '#'"},
-      {head + "0.1 0.2 0.3 0 0\r0.1 0.2 0.3 1 0\n", {},
+      {head + "0.1 0.2 0.3 0 0\r0.1 0.2 0.3 1 0\n",
+       {},
        "io: m_001.ang: line 3: a carriage return without a line feed after it (old Mac line "
        "ends); lines must end in a line feed, or CR LF"},
       {head + "0.1 0.2 0.3 0 0 1 zz\n", 0.5f,
@@ -138,10 +141,12 @@ TEST(RawMap, DamagedAndRefusedMaps) {
       {head + "0.1 0.2 0.3 0 0 1 0.5\n0.1 0.2 0.3 1 0 1\n", 0.2f,
        "refused: m_001.ang: line 4: 6 values: --min-ci needs the confidence index, the "
        "seventh value of every data line"},
-      {head + "0.1 0.2 0.3 0 0\n0.1 0.2 0.3 1 0\n0.1 0.2 0.3 0 1\n0.1 0.2 0.3 1 0.5\n", {},
+      {head + "0.1 0.2 0.3 0 0\n0.1 0.2 0.3 1 0\n0.1 0.2 0.3 0 1\n0.1 0.2 0.3 1 0.5\n",
+       {},
        "refused: m_001.ang: point 4 (line 6) at x 1, y 0.5 is out of row order: the points "
        "must come row by row, y rising from row to row and x along each row"},
-      {head + "0.1 0.2 0.3 1 0\n0.1 0.2 0.3 0 0\n", {},
+      {head + "0.1 0.2 0.3 1 0\n0.1 0.2 0.3 0 0\n",
+       {},
        "refused: m_001.ang: point 2 (line 4) at x 0, y 0 is out of row order: the points "
        "must come row by row, y rising from row to row and x along each row"},
       {"# Phase 1\n# Symmetry 43\n# Phase 2\n# Symmetry 43\n"
@@ -150,14 +155,16 @@ TEST(RawMap, DamagedAndRefusedMaps) {
        {},
        "refused: m_001.ang: phase 3 of point 3 (line 7) at x 2, y 0 has no \"# Phase 3\" "
        "block in the header: give its class with --symmetry"},
-      {"# Phase 1\n# Symmetry 1\n0.1 0.2 0.3 0 0\n", {},
+      {"# Phase 1\n# Symmetry 1\n0.1 0.2 0.3 0 0\n",
+       {},
        "refused: m_001.ang: phase 1 (used by point 1 (line 3) at x 0, y 0): its \"# Symmetry "
        "1\" is none of 43 cubic, 62 hexagonal, 42 tetragonal, 32 trigonal, 22 orthorhombic: "
        "give its class with --symmetry"},
       // A phase whose code names no class is not looked at when no point uses it.
       {"# Phase 1\n# Symmetry 43\n# Phase 2\n# Symmetry 99\n0.1 0.2 0.3 0 0 1 1 1\n"
        "0 0 0 1 0 1 1 2\n",
-       {}, ""},
+       {},
+       ""},
   };
   for (const auto& c : cases) EXPECT_EQ(c.failure, read_map(c.text, c.min_ci).failure) << c.text;
 }
