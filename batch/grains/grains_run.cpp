@@ -98,8 +98,8 @@ void grains_of_map(const map_name& name, int number, const grains_options& o, in
              " segments: tjmap reads at most 10000 segment lines of a file; a larger --angle "
              "or --min-points gives fewer grains and so fewer segments");
   std::string line = file_part(path) + ": " + std::to_string(npoints) + " points, " +
-                     std::to_string(r.nunindexed) + " in no grain, " + std::to_string(ngrains) +
-                     " grains (" + std::to_string(r.ndissolved) + " dissolved), " +
+                     std::to_string(r.nunindexed) + " unindexed, " + std::to_string(ngrains) +
+                     " grains, " + std::to_string(r.ndissolved) + " dissolved, " +
                      std::to_string(r.junctions.size()) + " junctions, " +
                      std::to_string(r.segments.size()) + " segments; wrote " + grain_map + ", " +
                      segments + ", " + table;

@@ -151,23 +151,32 @@ TEST(GrainsRun, ThenTjmapInitAndTjmapDrawTheGrains) {
   raw_map_spec s;
   s.nrows = 20;
   s.ncols = 30;
-  // Three grains meeting at two triple junctions: left, right top, right bottom; and a
-  // misindexed point inside the left grain, dissolved into it.
+  // Four grains: left, right, and between them a top and a bottom one, meeting at two
+  // triple junctions joined by one segment; and a misindexed point inside the left grain,
+  // dissolved into it.
   s.grain = [](int r, int c) {
     if (r == 5 && c == 5) return 7;
-    return c < 12 ? 0 : r < 10 ? 1 : 2;
+    return c < 10 ? 0 : c >= 20 ? 2 : r < 10 ? 1 : 3;
   };
   for (int n = 1; n <= 2; ++n)
     dir.write("scan_00" + std::to_string(n) + ".ang", test::raw_map_text(s));
   const run_result g = grains(dir, "scan_001.ang");
   ASSERT_EQ(0, g.status) << g.err;
   EXPECT_EQ("", g.err);
-  EXPECT_EQ(0u, g.out.find("scan_001.ang: 600 points, 0 in no grain, 3 grains (1 dissolved)"))
+  EXPECT_EQ(0u, g.out.find("scan_001.ang: 600 points, 0 unindexed, 4 grains, 1 dissolved, 2 "
+                           "junctions, 1 segments; wrote scan_grains_001.ang, "
+                           "scan_grains_tj_001.txt, scan_grains_001.csv\n"))
       << g.out;
+  // Grains numbered by their first points: left 1, top 2, right 3, bottom 4.
+  const std::string segments = dir.read("scan_grains_tj_001.txt");
+  EXPECT_NE(std::string::npos,
+            segments.find("\n2 4 1 3 1 10.000000 9.500000 9.500000 19.500000 9.500000\n"))
+      << segments;
   const std::string table = dir.read("scan_grains_001.csv");
-  EXPECT_EQ(0u, table.find("grain,phase,points,area,x,y,phi1,Phi,phi2,spread\n1,1,240,240.000000,"))
+  EXPECT_EQ(0u, table.find("grain,phase,points,area,x,y,phi1,Phi,phi2,spread\n"
+                           "1,1,200,200.000000,4.500000,9.500000,"))
       << table;
-  EXPECT_EQ(4, std::count(table.begin(), table.end(), '\n'));
+  EXPECT_EQ(5, std::count(table.begin(), table.end(), '\n'));
 
   const run_result init = run_in(dir, "'" TJMAP_INIT_BINARY "' scan_grains_001.ang");
   ASSERT_EQ(0, init.status) << init.err;
