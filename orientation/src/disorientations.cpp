@@ -17,7 +17,7 @@ void disorientations(int code, int n, const quat* q1, const quat* q2, float* ang
   if (code == 3) {
     in_groups(n, q1, q2, [&](int first, int count, const quat_lanes& a, const quat_lanes& b) {
       lanes m[3];
-      const best_parts p = cubic_parts(times_conj(a, b), m);
+      const best_parts p = cubic_parts(times(a, conj(b)), m);
       const lanes w = angle_of(p);
       for (int j = 0; j < count; ++j) angle[first + j] = w[j];
       if (axis)
@@ -26,7 +26,7 @@ void disorientations(int code, int n, const quat* q1, const quat* q2, float* ang
   } else {
     in_groups(n, q1, q2, [&](int first, int count, const quat_lanes& a, const quat_lanes& b) {
       quat_lanes best;
-      const best_parts p = class_parts(k, times_conj(a, b), best);
+      const best_parts p = class_parts(k, times(a, conj(b)), best);
       const lanes w = angle_of(p);
       for (int j = 0; j < count; ++j) angle[first + j] = w[j];
       if (axis)

@@ -10,8 +10,10 @@
 
 #include "crystal_classes.hpp"
 
-#if defined(__x86_64__) && defined(ORIENTATION_HAVE_LIBMVEC)
+#if defined(__SSE2__)
 #include <immintrin.h>
+#endif
+#if defined(__x86_64__) && defined(ORIENTATION_HAVE_LIBMVEC)
 // The C library's vector maths (libmvec), four lanes under the SSE calling convention; it
 // picks the best implementation for the processor at load time.
 extern "C" __m128 _ZGVbN4v_asinf(__m128);
@@ -47,31 +49,26 @@ inline lanes vsqrt(lanes v) {
 #endif
 }
 
-inline lanes vasin(lanes v) {
 #if defined(__x86_64__) && defined(ORIENTATION_HAVE_LIBMVEC)
+/// f applied to the four lanes at once.
+inline lanes through(lanes v, __m128 (*f)(__m128)) {
   __m128 x;
   std::memcpy(&x, &v, sizeof x);
-  x = _ZGVbN4v_asinf(x);
+  x = f(x);
   std::memcpy(&v, &x, sizeof x);
   return v;
-#else
-  for (int k = 0; k < width; ++k) v[k] = asinf(v[k]);
-  return v;
-#endif
 }
-
-inline lanes vacos(lanes v) {
-#if defined(__x86_64__) && defined(ORIENTATION_HAVE_LIBMVEC)
-  __m128 x;
-  std::memcpy(&x, &v, sizeof x);
-  x = _ZGVbN4v_acosf(x);
-  std::memcpy(&v, &x, sizeof x);
-  return v;
+inline lanes vasin(lanes v) { return through(v, _ZGVbN4v_asinf); }
+inline lanes vacos(lanes v) { return through(v, _ZGVbN4v_acosf); }
 #else
-  for (int k = 0; k < width; ++k) v[k] = acosf(v[k]);
+/// f applied to each lane.
+inline lanes each(lanes v, float (*f)(float)) {
+  for (int k = 0; k < width; ++k) v[k] = f(v[k]);
   return v;
-#endif
 }
+inline lanes vasin(lanes v) { return each(v, asinf); }
+inline lanes vacos(lanes v) { return each(v, acosf); }
+#endif
 
 /// Four quaternions, component by component.
 struct quat_lanes {
@@ -83,21 +80,6 @@ inline quat_lanes load(const quat* q) {
           lanes{q[0][2], q[1][2], q[2][2], q[3][2]}, lanes{q[0][3], q[1][3], q[2][3], q[3][3]}};
 }
 
-/// a * conj(b), lane by lane, with the pairing of times().
-inline quat_lanes times_conj(const quat_lanes& a, const quat_lanes& b) {
-  const lanes bx = -b.x, by = -b.y, bz = -b.z;
-  return {((a.w * b.w) - (a.x * bx)) - ((a.y * by) + (a.z * bz)),
-          ((a.w * bx) + (a.x * b.w)) + ((a.y * bz) - (a.z * by)),
-          ((a.w * by) + (a.y * b.w)) + ((a.z * bx) - (a.x * bz)),
-          ((a.w * bz) + (a.z * b.w)) + ((a.x * by) - (a.y * bx))};
-}
-
-/// s * d for one quaternion s in every lane, with the pairing of times().
-inline quat_lanes times(const quaternion& s, const quat_lanes& d) {
-  return {((s.w * d.w) - (s.x * d.x)) - ((s.y * d.y) + (s.z * d.z)),
-          ((s.w * d.x) + (s.x * d.w)) + ((s.y * d.z) - (s.z * d.y)),
-          ((s.w * d.y) + (s.y * d.w)) + ((s.z * d.x) - (s.x * d.z)),
-          ((s.w * d.z) + (s.z * d.w)) + ((s.x * d.y) - (s.y * d.x))};
-}
+inline quat_lanes conj(const quat_lanes& q) { return {q.w, -q.x, -q.y, -q.z}; }
 
 }  // namespace orientation::detail

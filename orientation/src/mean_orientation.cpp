@@ -30,7 +30,7 @@ quaternion mean_about(const crystal_class& k, int n, const quat* q, const float*
   const quat_lanes r = splat(ref);
   double sum[4][width] = {};
   in_groups(n, q, q, [&](int first, int count, const quat_lanes& p, const quat_lanes&) {
-    quat_lanes t = times(closest_operators(k, times_conj(r, p)), p);
+    quat_lanes t = times(closest_operators(k, times(r, conj(p))), p);
     const lanes agree = ((t.w * r.w) + (t.x * r.x)) + ((t.y * r.y) + (t.z * r.z));
     const lane_mask flip = agree < 0.0f;
     t = {flip ? -t.w : t.w, flip ? -t.x : t.x, flip ? -t.y : t.y, flip ? -t.z : t.z};

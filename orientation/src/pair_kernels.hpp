@@ -92,16 +92,6 @@ inline quat_lanes closest_operators(const crystal_class& k, const quat_lanes& d)
   return s;
 }
 
-/// a * b, lane by lane, with the pairing of times().
-inline quat_lanes times(const quat_lanes& a, const quat_lanes& b) {
-  return {((a.w * b.w) - (a.x * b.x)) - ((a.y * b.y) + (a.z * b.z)),
-          ((a.w * b.x) + (a.x * b.w)) + ((a.y * b.z) - (a.z * b.y)),
-          ((a.w * b.y) + (a.y * b.w)) + ((a.z * b.x) - (a.x * b.z)),
-          ((a.w * b.z) + (a.z * b.w)) + ((a.x * b.y) - (a.y * b.x))};
-}
-
-inline quat_lanes conj(const quat_lanes& q) { return {q.w, -q.x, -q.y, -q.z}; }
-
 /// Any class: the best operator found by its scalar part, the equivalent s delta formed.
 inline best_parts class_parts(const crystal_class& k, const quat_lanes& delta, quat_lanes& best) {
   best = times(closest_operators(k, conj(delta)), delta);
@@ -122,7 +112,7 @@ inline vec3 class_axis(const crystal_class& k, const quat_lanes& best, const lan
 /// The angles of four pairs under the class of code (the cubic one in closed form).
 inline lanes pair_angles(int code, const crystal_class& k, const quat_lanes& a,
                          const quat_lanes& b) {
-  const quat_lanes delta = times_conj(a, b);
+  const quat_lanes delta = times(a, conj(b));
   if (code == 3) {
     lanes m[3];
     return angle_of(cubic_parts(delta, m));
