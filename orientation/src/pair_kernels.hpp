@@ -80,14 +80,18 @@ inline vec3 cubic_axis(const lanes m[3], const lanes& v, int lane) {
 /// The operator of the class with the largest |s . d| in each lane, the first at a tie.
 inline quat_lanes closest_operators(const crystal_class& k, const quat_lanes& d) {
   lanes best = splat(-1.0f);
-  quat_lanes s = {splat(1.0f), splat(0.0f), splat(0.0f), splat(0.0f)};
+  lane_mask index = {0, 0, 0, 0};
   for (int i = 0; i < k.count; ++i) {
     const quaternion& o = k.ops[i];
     const lanes w = vabs(((o.w * d.w) + (o.x * d.x)) + ((o.y * d.y) + (o.z * d.z)));
     const lane_mask better = w > best;
     best = better ? w : best;
-    s = {better ? splat(o.w) : s.w, better ? splat(o.x) : s.x, better ? splat(o.y) : s.y,
-         better ? splat(o.z) : s.z};
+    index = better ? lane_mask{i, i, i, i} : index;
+  }
+  quat_lanes s;
+  for (int j = 0; j < width; ++j) {
+    const quaternion& o = k.ops[index[j]];
+    s.w[j] = o.w, s.x[j] = o.x, s.y[j] = o.y, s.z[j] = o.z;
   }
   return s;
 }
