@@ -42,8 +42,9 @@ inline bool ends_value(const char* p, const char* end) {
 /// Splits the line [line, end) (end at its line feed or at the end of the file; the byte
 /// at end must be readable and no digit). Values are separated by blanks (tabs count as
 /// blanks) or by a comma with optional blanks around it; a carriage return just before
-/// the line feed belongs to the line end.
-inline data_line split_data_line(const char* line, const char* end) {
+/// the line feed belongs to the line end. The confidence index is read only when want_ci
+/// is set.
+inline data_line split_data_line(const char* line, const char* end, bool want_ci = true) {
   using namespace data_line_detail;
   data_line d;
   const char* p = line;
@@ -65,7 +66,7 @@ inline data_line split_data_line(const char* line, const char* end) {
     }
     const char* const token = p;
     const int column = d.columns + 1;
-    if (column > 5 && column != 7 && column != 8) {  // a value nothing here reads
+    if (column > 5 && (column != 7 || !want_ci) && column != 8) {  // a value not read here
       const char* q = p;
       while (!ends_value(q, end)) {
         if (*q == '\r') {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <thread>
 
 #include "grains/grain_files.hpp"
 #include "grains/map_layout.hpp"
@@ -68,7 +69,13 @@ void grains_of_map(const map_name& name, int number, const grains_options& o, in
   ro.threads = threads;
   const long npoints = map.points.npoints();
   reconstruction r = reconstruct(map.points, ro);
-  map.points = map_points{};  // the grain map needs only the grains of the points now
+  // The grain map needs only the grains of the points now: the point arrays are given
+  // back on a thread of their own while it is written.
+  std::thread release([points = std::move(map.points)]() mutable { points = map_points{}; });
+  struct joined {
+    std::thread& t;
+    ~joined() { t.join(); }
+  } join_release{release};
 
   const std::vector<char> texts = grain_angle_texts(r, layout.degrees);
   const std::string grain_map = numbered_name(name.base + "_grains", number, ".ang");

@@ -176,7 +176,7 @@ raw_map read_raw_map(const std::string& path, int nheader, std::optional<float> 
     for (long j = 0; j < pc.nlines; ++j, ++slot) {
       const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(e - p)));
       const char* const line_end = lf ? lf : e;
-      const data_line d = split_data_line(p, line_end);
+      const data_line d = split_data_line(p, line_end, min_ci.has_value());
       const long line = pc.first_line + j;
       if (d.kind == data_line::bad) {
         r.bad = {line, pc.begin + (p - b.data()), d};
