@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "grains/data_line.hpp"
 #include "grains/huge_vectors.hpp"
@@ -96,6 +97,13 @@ raw_map read_raw_map(const std::string& path, int nheader, std::optional<float> 
   const owned_fd fd = open_for_reading(path);
   map.size = file_size(fd);
   if (map.size < 0) throw io_error(path + ": cannot read: not a plain file");
+  if (map.data_start == 0 && map.size >= 3) {
+    // A byte-order mark before the first data line belongs to no value; the grain map
+    // keeps it with the header.
+    std::vector<char> start;
+    read_range(fd, path, 0, 3, start);
+    if (std::string_view(start.data(), 3) == byte_order_mark) map.data_start = 3;
+  }
   const long long data_bytes = std::max(0LL, map.size - map.data_start);
   const long npieces = long((data_bytes + piece_size - 1) / piece_size);
   map.pieces.resize(std::size_t(npieces));

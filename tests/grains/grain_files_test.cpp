@@ -81,6 +81,16 @@ TEST(GrainMap, AnglesReplacedAndTheRestOfEveryLineKept) {
             out);
 }
 
+TEST(GrainMap, ByteOrderMarkKeptBeforeAMapWithoutHeader) {
+  scratch_dir dir;
+  const std::string out = grain_map_of(dir,
+                                       "\xEF\xBB\xBF"
+                                       "0.1 0.2 0.3 0 0\n0.1 0.2 0.3 1 0\n",
+                                       1);
+  EXPECT_EQ("\xEF\xBB\xBF   0.00000   0.00000   0.00000 0 0\n   0.50000   1.00000   1.50000 1 0\n",
+            out);
+}
+
 TEST(GrainMap, DegreesMapWrittenInDegrees) {
   scratch_dir dir;
   raw_map_spec s;
