@@ -146,6 +146,20 @@ TEST(GrainsRun, SameFilesOnOneCpuAndOnAll) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(on_one[std::size_t(i)], dir.read(names[i])) << names[i];
 }
 
+TEST(GrainsRun, ProgressLineOnlyOnATerminal) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1)";
+  scratch_dir dir;
+  for (const char* name : {"scan_001.ang", "scan_002.ang"}) dir.write(name, test::raw_map_text({}));
+  // script(1) gives the run a terminal and keeps what it wrote there.
+  const run_result r =
+      run_in(dir, "script -qec \"'" TJMAP_GRAINS_BINARY "' scan_001.ang\" typescript");
+  ASSERT_EQ(0, r.status) << r.err;
+  const std::string seen = dir.read("typescript");
+  EXPECT_NE(std::string::npos, seen.find("\r\033[Ktjmap-grains: map 2 of 2: scan_002.ang\r\033[K"
+                                         "scan_002.ang: 80 points"))
+      << seen;
+}
+
 TEST(GrainsRun, ThenTjmapInitAndTjmapDrawTheGrains) {
   scratch_dir dir;
   raw_map_spec s;
