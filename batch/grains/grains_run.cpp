@@ -61,7 +61,6 @@ void grains_of_map(const map_name& name, int number, const grains_options& o, in
   if (map.points.npoints() == 0)
     throw io_error(path + ": no data line after its " + std::to_string(nheader) + " header lines");
   const map_layout layout = lay_out_points(map, header, blocks, o.symmetry, threads);
-  for (const std::string& w : layout.warnings) warn(path, w);
 
   reconstruction_options ro;
   ro.threshold = o.angle * (orientation::const1 / 180.0f);

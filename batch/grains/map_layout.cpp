@@ -175,11 +175,12 @@ map_layout lay_out_points(raw_map& map, const ang_header& header,
   map_points& pts = map.points;
   const grid_survey survey = find_rows(map, pts);
   if (survey.npoints > 0) {
+    // The grid's warnings are tjmap-init's to tell: the grain map keeps the header and the
+    // coordinates, so it tells them when it sets up the run on the grain maps.
     const grid_choice grid = choose_grid(header, survey);
     pts.hexagonal = grid.grid.value == 0;
     layout.xstep = grid.xstep.value;
     layout.ystep = grid.ystep.value;
-    layout.warnings = grid.warnings;
   }
   place_rows(pts, layout.xstep, survey.xmin);
   layout.degrees = map.max_angle > two_pi + 0.01f;

@@ -15,11 +15,10 @@ namespace tjmap {
 
 /// What the layout decided about a map, beside its points.
 struct map_layout {
-  bool degrees = false;               ///< the angles are in degrees
-  float xstep = 1, ystep = 1;         ///< the grid's steps
-  std::vector<int> phase_numbers;     ///< per phase index: the phase's number (its block's K)
-  std::vector<std::string> notes;     ///< for the summary (a phase taken as cubic)
-  std::vector<std::string> warnings;  ///< the grid's, as tjmap-init gives them
+  bool degrees = false;            ///< the angles are in degrees
+  float xstep = 1, ystep = 1;      ///< the grid's steps
+  std::vector<int> phase_numbers;  ///< per phase index: the phase's number (its block's K)
+  std::vector<std::string> notes;  ///< for the summary (a phase taken as cubic)
 };
 
 /// Turns map.points into the reconstruction's input, in place. symmetry is a class code

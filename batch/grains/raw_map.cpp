@@ -80,8 +80,14 @@ bool is_unindexed(float a) { return std::fabs(a - unindexed_angle) < 1e-4f; }
 }  // namespace
 
 long line_of_point(const raw_map& map, long i) {
-  if (map.any_blank) return 0;
-  return map.nheader + 1 + i;
+  // The piece that holds the point tells its line, unless blank lines lie in it.
+  const auto after =
+      std::upper_bound(map.pieces.begin(), map.pieces.end(), i,
+                       [](long point, const map_piece& pc) { return point < pc.first_point; });
+  if (after == map.pieces.begin()) return 0;
+  const map_piece& pc = *(after - 1);
+  if (pc.nlines != pc.npoints || i >= pc.first_point + pc.npoints) return 0;
+  return pc.first_line + (i - pc.first_point);
 }
 
 raw_map read_raw_map(const std::string& path, int nheader, std::optional<float> min_ci,

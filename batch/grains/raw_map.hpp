@@ -53,8 +53,8 @@ struct raw_map {
 raw_map read_raw_map(const std::string& path, int nheader, std::optional<float> min_ci,
                      int threads);
 
-/// The line number (from 1) of point i of the map, when the blank lines let it be told;
-/// 0 otherwise.
+/// The line number (from 1) of point i of the map; 0 when blank lines near it keep it
+/// from being told.
 long line_of_point(const raw_map& map, long i);
 
 }  // namespace tjmap
