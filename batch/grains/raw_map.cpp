@@ -178,63 +178,77 @@ raw_map read_raw_map(const std::string& path, int nheader, std::optional<float> 
   resize_in_parallel(pts.indexed, slots, threads);
   constexpr std::uint8_t hole = 2;
   std::vector<piece_result> results(static_cast<std::size_t>(npieces));
+  const bool want_ci = min_ci.has_value();
+  const float ci_floor = want_ci ? *min_ci : 0.0f;
   parallel_for(npieces, threads, [&](long k, int w) {
     map_piece& pc = map.pieces[std::size_t(k)];
-    piece_result& r = results[std::size_t(k)];
     if (pc.nlines == 0) return;
     std::vector<char>& b = buffers[std::size_t(w)];
     read_range(fd, path, pc.begin, pc.end, b);
+    // The piece's tallies are kept here and stored once at its end: pieces side by side in
+    // memory are worked on by different threads.
+    piece_result r;
+    long npoints = 0;
+    long long cut_bytes = 0;
+    orientation::quat* const q = pts.q.data();
+    float* const x = pts.x.data();
+    float* const y = pts.y.data();
+    std::uint8_t* const phases = pts.phase.data();
+    std::uint8_t* const indexed = pts.indexed.data();
     const char* p = b.data();
     const char* const e = b.data() + (pc.end - pc.begin);
     std::size_t slot = std::size_t(pc.first_line - nheader - 1);
     for (long j = 0; j < pc.nlines; ++j, ++slot) {
       const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(e - p)));
       const char* const line_end = lf ? lf : e;
-      const data_line d = split_data_line(p, line_end, min_ci.has_value());
+      const data_line d = split_data_line(p, line_end, want_ci);
       const long line = pc.first_line + j;
       if (d.kind == data_line::bad) {
         r.bad = {line, pc.begin + (p - b.data()), d};
-        return;
+        break;
       }
       if (d.kind == data_line::blank) {
-        pts.indexed[slot] = hole;
+        indexed[slot] = hole;
         r.any_blank = true;
-      } else {
-        ++pc.npoints;
-        pc.cut_bytes += (long long)d.cut;
-        r.min_columns = std::min(r.min_columns, d.columns);
-        pts.q[slot] = {d.v[0], d.v[1], d.v[2], 0.0f};
-        pts.x[slot] = d.v[3];
-        pts.y[slot] = d.v[4];
-        for (int i = 0; i < 3; ++i)
-          if (!is_unindexed(d.v[i]) && d.v[i] > r.max_angle) r.max_angle = d.v[i];
-        std::uint8_t phase = phase_none;
-        if (d.columns >= 8 && !d.phase_read) {
-          phase = phase_unreadable;
-        } else if (d.columns >= 8) {
-          const float f = d.phase;
-          phase = f >= 0 && f < float(phase_none) && f == std::floor(f) ? std::uint8_t(f)
-                                                                        : phase_unreadable;
-        }
-        pts.phase[slot] = phase;
-        std::uint8_t indexed = 1;
-        if (min_ci) {
-          if (d.columns >= 7 && !d.ci_read) {
-            r.bad = {line, pc.begin + (p - b.data()), d};
-            r.bad.what.bad_column = 7;
-            return;
-          }
-          if (d.columns < 7) {
-            if (r.short_ci.line == 0) r.short_ci = {line, pc.begin + (p - b.data()), d};
-            indexed = 0;
-          } else if (d.ci < *min_ci) {
-            indexed = 0;
-          }
-        }
-        pts.indexed[slot] = indexed;
+        p = line_end + 1;
+        continue;
       }
+      ++npoints;
+      cut_bytes += (long long)d.cut;
+      r.min_columns = std::min(r.min_columns, d.columns);
+      q[slot] = {d.v[0], d.v[1], d.v[2], 0.0f};
+      x[slot] = d.v[3];
+      y[slot] = d.v[4];
+      for (int i = 0; i < 3; ++i)
+        if (d.v[i] > r.max_angle && !is_unindexed(d.v[i])) r.max_angle = d.v[i];
+      std::uint8_t phase = phase_none;
+      if (d.columns >= 8) {
+        const float f = d.phase;
+        phase = d.phase_read && f >= 0 && f < float(phase_none) && f == std::floor(f)
+                    ? std::uint8_t(f)
+                    : phase_unreadable;
+      }
+      phases[slot] = phase;
+      std::uint8_t in_grain = 1;
+      if (want_ci) {
+        if (d.columns >= 7 && !d.ci_read) {
+          r.bad = {line, pc.begin + (p - b.data()), d};
+          r.bad.what.bad_column = 7;
+          break;
+        }
+        if (d.columns < 7) {
+          if (r.short_ci.line == 0) r.short_ci = {line, pc.begin + (p - b.data()), d};
+          in_grain = 0;
+        } else if (d.ci < ci_floor) {
+          in_grain = 0;
+        }
+      }
+      indexed[slot] = in_grain;
       p = line_end + 1;
     }
+    pc.npoints = npoints;
+    pc.cut_bytes = cut_bytes;
+    results[std::size_t(k)] = r;
   });
 
   const piece_result* short_ci = nullptr;
