@@ -120,8 +120,10 @@ struct phase_table {
   std::vector<bool> bad_code;  // per index: the block's symmetry code names no class
 };
 
-phase_table make_phase_table(const std::vector<phase_block>& blocks, int symmetry,
-                             map_layout& layout) {
+/// The phases of the header's blocks. Ids without a block are left unknown here: without
+/// --symmetry a point that may belong to a grain and names one is refused, with it each
+/// such id becomes a phase of its own once a point names it.
+phase_table make_phase_table(const std::vector<phase_block>& blocks, int symmetry) {
   phase_table t{};
   for (const phase_block& b : blocks) {
     int c = symmetry;
@@ -150,12 +152,7 @@ phase_table make_phase_table(const std::vector<phase_block>& blocks, int symmetr
   };
   for (int id = 0; id < 254; ++id) {
     int i = block_of(id);
-    if (i < 0 && id == 0 && blocks.size() == 1) i = 0;
-    if (i < 0 && symmetry != 0 && t.numbers.size() < 250) {
-      // --symmetry gives a class to phases the header has no block for; each is a phase
-      // of its own, made only when a point names it (below).
-      continue;
-    }
+    if (i < 0 && id == 0 && blocks.size() == 1) i = 0;  // phase 0 of a file of one block
     if (i >= 0) {
       t.index[id] = std::uint8_t(i);
       t.known[id] = !t.bad_code[std::size_t(i)];
@@ -163,7 +160,6 @@ phase_table make_phase_table(const std::vector<phase_block>& blocks, int symmetr
   }
   t.index[phase_none] = 0;
   t.known[phase_none] = !t.bad_code[0];
-  (void)layout;
   return t;
 }
 
@@ -186,7 +182,7 @@ map_layout lay_out_points(raw_map& map, const ang_header& header,
   layout.degrees = map.max_angle > two_pi + 0.01f;
   const float marker = layout.degrees ? four_pi_degrees : unindexed_angle;
 
-  phase_table table = make_phase_table(blocks, symmetry, layout);
+  phase_table table = make_phase_table(blocks, symmetry);
   // Which phase ids the points that may belong to a grain use, and the first such point.
   const long n = pts.npoints();
   const long chunk = 1 << 16;
@@ -224,7 +220,7 @@ map_layout lay_out_points(raw_map& map, const ang_header& header,
     if (first[id] < 0 || table.known[id]) continue;
     if (symmetry != 0) {
       // A phase the header has no block for (or an unreadable id) under --symmetry.
-      if (id == phase_unreadable) {
+      if (id == phase_unreadable || table.numbers.size() >= max_phases) {
         table.index[id] = 0;
       } else {
         table.index[id] = std::uint8_t(table.numbers.size());

@@ -44,7 +44,8 @@ void take_phase_line(std::string_view line, std::vector<phase_block>& blocks) {
   std::int32_t n = 0;
   if (const auto v = value_after(text, "Phase")) {
     const std::string_view word = first_word(*v);
-    if (parse_int(word.data(), word.size(), n)) blocks.push_back({int(n), std::nullopt, {}});
+    if (parse_int(word.data(), word.size(), n) && blocks.size() < max_phases)
+      blocks.push_back({int(n), std::nullopt, {}});
     return;
   }
   if (const auto v = value_after(text, "Symmetry")) {
