@@ -72,9 +72,19 @@ bool is_unindexed(float a) { return std::fabs(a - unindexed_angle) < 1e-4f; }
   read_range(open_for_reading(map.path), map.path, f.offset, std::min(line_end, f.offset + 200),
              text);
   std::string line(text.data(), text.size() - 1);
+  line = line.substr(0, line.find_first_of("\r\n"));
+  // The value of that column: values are separated by blanks, tabs or a comma.
+  std::size_t at = 0, stop = 0;
+  for (int column = 1; column <= f.what.bad_column; ++column) {
+    at = line.find_first_not_of(" \t", stop);
+    if (at != std::string::npos && line[at] == ',' && column > 1)
+      at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos) at = line.size();
+    stop = std::min(line.size(), line.find_first_of(" \t,", at));
+  }
   throw io_error(map.path + ": line " + std::to_string(f.line) + ": expected a number as value " +
-                 std::to_string(f.what.bad_column) + ", found '" +
-                 line.substr(0, line.find_first_of("\r\n")) + "'");
+                 std::to_string(f.what.bad_column) + ", found '" + line.substr(at, stop - at) +
+                 "'");
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST(RawMap, DamagedAndRefusedMaps) {
        "io: m_001.ang: line 3: a carriage return without a line feed after it (old Mac line "
        "ends); lines must end in a line feed, or CR LF"},
       {head + "0.1 0.2 0.3 0 0 1 zz\n", 0.5f,
-       "io: m_001.ang: line 3: expected a number as value 7, found '0.1 0.2 0.3 0 0 1 zz'"},
+       "io: m_001.ang: line 3: expected a number as value 7, found 'zz'"},
       {head + "0.1 0.2 0.3 0 0 1 0.5\n0.1 0.2 0.3 1 0 1\n", 0.2f,
        "refused: m_001.ang: line 4: 6 values: --min-ci needs the confidence index, the "
        "seventh value of every data line"},
@@ -160,6 +160,9 @@ TEST(RawMap, DamagedAndRefusedMaps) {
        "refused: m_001.ang: phase 1 (used by point 1 (line 3) at x 0, y 0): its \"# Symmetry "
        "1\" is none of 43 cubic, 62 hexagonal, 42 tetragonal, 32 trigonal, 22 orthorhombic: "
        "give its class with --symmetry"},
+      {head + "0.1 0.2 0.3 0 0 1 1 1.5\n", {},
+       "refused: m_001.ang: point 1 (line 3) at x 0, y 0: its phase, the eighth value, is no "
+       "whole number from 0 to 253"},
       // A phase whose code names no class is not looked at when no point uses it.
       {"# Phase 1\n# Symmetry 43\n# Phase 2\n# Symmetry 99\n0.1 0.2 0.3 0 0 1 1 1\n"
        "0 0 0 1 0 1 1 2\n",
