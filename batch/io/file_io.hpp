@@ -105,6 +105,9 @@ class replacement_file {
   /// failures, "PATH: WHAT_CLOSE: REASON" or "PATH: WHAT_RENAME: REASON", remove the
   /// temporary.
   void commit(const char* what_close, const char* what_rename);
+  /// As commit(), but only when nothing is at the target's place: false, the temporary
+  /// removed, when something is (a name written in place is there by definition: true).
+  bool commit_new(const char* what_close, const char* what_rename);
 
   /// What the name of every temporary holds after the name it stands for.
   static constexpr const char* suffix = ".partial-";
@@ -125,8 +128,10 @@ class replacement_file {
 /// Puts the finished file at from in place of the name to, as a replacement_file would
 /// put its temporary (links followed, the mode of an existing file kept, a device written
 /// through); from is gone afterwards. A target on another file system gets a copy through
-/// a temporary beside it. Failure: "TO: WHAT: REASON".
-void move_into_place(const std::string& from, const std::string& to, const char* what);
+/// a temporary beside it. Failure: "NAME: WHAT: REASON", NAME the name given for to in
+/// messages.
+void move_into_place(const std::string& from, const std::string& to, const char* what,
+                     const std::string& name);
 
 /// Writes all size bytes of data at byte offset `offset` of the file, leaving the
 /// descriptor's own position alone (so threads may share it); failure: "PATH: WHAT: REASON".

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "io/file_io.hpp"
+#include "io/io_error.hpp"
 #include "io/temporary_registry.hpp"
 
 namespace tjmap {
@@ -164,7 +165,31 @@ void replacement_file::commit(const char* what_close, const char* what_rename) {
   forget_temporary(slot_);
 }
 
-void move_into_place(const std::string& from, const std::string& to, const char* what) {
+bool replacement_file::commit_new(const char* what_close, const char* what_rename) {
+  close(what_close);
+  if (in_place_) {
+    committed_ = true;
+    return true;
+  }
+  // Atomically, where the file system can; else a hard link, which also never replaces.
+  int done = ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE);
+  if (done != 0 && (errno == EINVAL || errno == ENOSYS)) {
+    done = ::link(temporary_.c_str(), target_.c_str());
+    if (done == 0) {
+      ::unlink(temporary_.c_str());
+    }
+  }
+  if (done != 0) {
+    if (errno == EEXIST) return false;  // the destructor removes the temporary
+    throw_file_failure(path_, what_rename, errno);
+  }
+  committed_ = true;
+  forget_temporary(slot_);
+  return true;
+}
+
+void move_into_place(const std::string& from, const std::string& to, const char* what,
+                     const std::string& name) {
   const target t = resolve(to);
   if (t.what != target::kind::other) {
     if (t.what == target::kind::regular) {
@@ -175,16 +200,21 @@ void move_into_place(const std::string& from, const std::string& to, const char*
       }
     }
     if (::rename(from.c_str(), t.path.c_str()) == 0) return;
-    if (errno != EXDEV) throw_file_failure(to, what, errno);
+    if (errno != EXDEV) throw_file_failure(name, what, errno);
   }
   // Another file system, or a name written through: the bytes are copied.
-  {
+  try {
     owned_fd in = open_for_reading(from);
     replacement_file out(to, what);
     auto buffer = std::make_unique_for_overwrite<char[]>(io_buffer_size);
     for (std::size_t n; (n = read_some(in, buffer.get(), io_buffer_size, from)) != 0;)
       write_all(out.fd(), buffer.get(), n, to, what);
     out.commit(what, what);
+  } catch (const io_error& e) {
+    // Named as the caller names the file.
+    std::string message = e.what();
+    if (message.starts_with(to + ": ")) message.replace(0, to.size(), name);
+    throw io_error(message);
   }
   ::unlink(from.c_str());
 }
