@@ -8,12 +8,12 @@ namespace tjmap::submit {
 
 /// The command line of tjmap-submit.
 struct options {
-  bool wait = false;                     ///< wait for the array, commit, print the console
-  bool keep = false;                     ///< keep the working folders after the commit
-  bool dry_run = false;                  ///< print the job script and the chunks, submit nothing
-  bool help = false;                     ///< print the usage and stop
-  int tasks = 0;                         ///< array tasks asked for; 0: the default for the series
-  std::string commit;                    ///< --commit FOLDER: how the commit job commits its series
+  bool wait = false;     ///< wait for the array, commit, print the console
+  bool keep = false;     ///< keep the working folders after the commit
+  bool dry_run = false;  ///< print the job script and the chunks, submit nothing
+  bool help = false;     ///< print the usage and stop
+  int tasks = 0;         ///< array tasks asked for; 0: the default for the series
+  std::string commit;    ///< --commit FOLDER: how the commit job commits its series
   std::vector<std::string> sbatch_args;  ///< everything after "--", passed to sbatch
 };
 
