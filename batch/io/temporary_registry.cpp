@@ -20,12 +20,9 @@ namespace {
 constexpr int slot_count = 256;
 enum slot_state : int { free_slot = 0, taken_slot = 1, live_slot = 2 };
 
-struct slot {
-  std::atomic<int> state{free_slot};
-  char path[PATH_MAX];
-};
-
-slot slots[slot_count];
+// The states apart from the paths, so that a look at every state touches one page.
+std::atomic<int> states[slot_count];
+char paths[slot_count][PATH_MAX];
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 // Creations under way, and whether a signal has come. A creation counts itself before it
@@ -44,8 +41,8 @@ void remove_temporaries_and_end(int sig) {
     const timespec ms{0, 1000000};
     ::nanosleep(&ms, nullptr);
   }
-  for (slot& s : slots)
-    if (s.state.load() == live_slot) ::unlink(s.path);
+  for (int i = 0; i < slot_count; ++i)
+    if (states[i].load() == live_slot) ::unlink(paths[i]);
   struct sigaction action = {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
@@ -75,7 +72,7 @@ void install_handler() {
 int create_temporary(const std::string& path, int& slot_out) {
   static std::once_flag installed;
   std::call_once(installed, install_handler);
-  if (path.size() >= sizeof(slot::path)) {
+  if (path.size() >= sizeof paths[0]) {
     errno = ENAMETOOLONG;
     return -1;
   }
@@ -89,16 +86,16 @@ int create_temporary(const std::string& path, int& slot_out) {
   int found = -1;
   for (int i = 0; i < slot_count && found < 0; ++i) {
     int expected = free_slot;
-    if (slots[i].state.compare_exchange_strong(expected, taken_slot)) found = i;
+    if (states[i].compare_exchange_strong(expected, taken_slot)) found = i;
   }
   int fd = -1;
   int error = EMFILE;  // every slot in use
   if (found >= 0) {
-    std::memcpy(slots[found].path, path.c_str(), path.size() + 1);
-    slots[found].state.store(live_slot);
+    std::memcpy(paths[found], path.c_str(), path.size() + 1);
+    states[found].store(live_slot);
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     error = errno;
-    if (fd < 0) slots[found].state.store(free_slot);
+    if (fd < 0) states[found].store(free_slot);
   }
   creating.fetch_sub(1);
   --creating_here;
@@ -108,7 +105,7 @@ int create_temporary(const std::string& path, int& slot_out) {
 }
 
 void forget_temporary(int slot) {
-  if (slot >= 0 && slot < slot_count) slots[slot].state.store(free_slot);
+  if (slot >= 0 && slot < slot_count) states[slot].store(free_slot);
 }
 
 }  // namespace tjmap

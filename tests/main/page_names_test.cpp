@@ -69,7 +69,8 @@ TEST(PageNames, EveryKindOfPageNameOnOneCpuAndOnAll) {
       if (c.fails) {
         EXPECT_EQ(1, r.status);
         EXPECT_EQ(0u, r.err.find(expected.err + "map_scan_002.ps: cannot ")) << r.err;
-        EXPECT_EQ(expected.out.substr(0, expected.out.size() - 17), r.out);  // no "Program complete"
+        EXPECT_EQ(expected.out.substr(0, expected.out.size() - 17),
+                  r.out);  // no "Program complete"
       } else {
         EXPECT_EQ(expected.status, r.status) << r.err;
         EXPECT_EQ(expected.out, r.out);
@@ -105,8 +106,7 @@ pid_t start_tjmap(const scratch_dir& dir) {
 std::string temporary_in(const fs::path& at) {
   std::error_code ec;
   for (const auto& e : fs::recursive_directory_iterator(at, ec))
-    if (e.path().filename().string().find(".partial-") != std::string::npos &&
-        e.file_size(ec) > 0)
+    if (e.path().filename().string().find(".partial-") != std::string::npos && e.file_size(ec) > 0)
       return e.path().string();
   return "";
 }
@@ -124,8 +124,8 @@ TEST(PageNames, AStopInTheMiddleOfAPageLeavesNoTemporary) {
       fs::create_directory(dir.path() / "pages");
       dir.write("pages/kept.ps", "%!PS\nthe earlier page\nshowpage\n");
       fs::create_symlink("pages/kept.ps", dir.path() / "map_scan_001.ps");
-      const pid_t pid = one_cpu ? test::on_one_cpu([&] { return start_tjmap(dir); })
-                                : start_tjmap(dir);
+      const pid_t pid =
+          one_cpu ? test::on_one_cpu([&] { return start_tjmap(dir); }) : start_tjmap(dir);
       ASSERT_GT(pid, 0);
       bool seen = false;
       for (int i = 0; i < 20000 && !seen; ++i) {
@@ -144,8 +144,7 @@ TEST(PageNames, AStopInTheMiddleOfAPageLeavesNoTemporary) {
       EXPECT_EQ("%!PS\nthe earlier page\nshowpage\n", dir.read("pages/kept.ps"));
       std::error_code ec;
       for (const auto& e : fs::recursive_directory_iterator(dir.path(), ec))
-        EXPECT_EQ(std::string::npos, e.path().filename().string().find(".partial"))
-            << e.path();
+        EXPECT_EQ(std::string::npos, e.path().filename().string().find(".partial")) << e.path();
     }
 }
 

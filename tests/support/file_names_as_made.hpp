@@ -97,8 +97,8 @@ class made_name {
         ::mkfifo(at.c_str(), 0644);
         reader_ = ::fork();
         if (reader_ == 0) {
-          const std::string copy = "cat '" + at.string() + "' > '" +
-                                   (dir.path() / "elsewhere/from_fifo").string() + "'";
+          const std::string copy =
+              "cat '" + at.string() + "' > '" + (dir.path() / "elsewhere/from_fifo").string() + "'";
           ::execl("/bin/sh", "sh", "-c", copy.c_str(), static_cast<char*>(nullptr));
           ::_exit(127);
         }
@@ -111,8 +111,9 @@ class made_name {
         if (::geteuid() == 0) {
           // Permissions do not stop root: a read-only file system does.
           const std::string ro = (dir.path() / "elsewhere/ro").string();
-          mounted_ = std::system(("mount -t tmpfs -o size=64k tmpfs '" + ro + "' 2>/dev/null")
-                                     .c_str()) == 0;
+          mounted_ =
+              std::system(("mount -t tmpfs -o size=64k tmpfs '" + ro + "' 2>/dev/null").c_str()) ==
+              0;
           dir.write("elsewhere/ro/target", earlier_content);
           if (mounted_)
             mounted_ = std::system(("mount -o remount,ro '" + ro + "' 2>/dev/null").c_str()) == 0;
@@ -182,7 +183,8 @@ class made_name {
     switch (kind_) {
       case name_kind::plain:
       case name_kind::leftover:
-        if (!fs::is_regular_file(st)) wrong += "no longer a regular file; ";
+        if (!fs::is_regular_file(st))
+          wrong += "no longer a regular file; ";
         else if ((st.permissions() & fs::perms::mask) != fs::perms(0640))
           wrong += "mode not kept; ";
         if (kind_ == name_kind::leftover &&
