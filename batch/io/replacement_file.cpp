@@ -190,21 +190,16 @@ bool replacement_file::commit_new(const char* what_close, const char* what_renam
 
 void move_into_place(const std::string& from, const std::string& to, const char* what,
                      const std::string& name) {
+  // Opened first: a mode taken from the target may not let its owner read it again.
+  owned_fd in = open_for_reading(from);
   const target t = resolve(to);
   if (t.what != target::kind::other) {
-    if (t.what == target::kind::regular) {
-      const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd >= 0) {
-        keep_mode(fd, t.st);
-        ::close(fd);
-      }
-    }
+    if (t.what == target::kind::regular) keep_mode(in.get(), t.st);
     if (::rename(from.c_str(), t.path.c_str()) == 0) return;
     if (errno != EXDEV) throw_file_failure(name, what, errno);
   }
   // Another file system, or a name written through: the bytes are copied.
   try {
-    owned_fd in = open_for_reading(from);
     replacement_file out(to, what);
     auto buffer = std::make_unique_for_overwrite<char[]>(io_buffer_size);
     for (std::size_t n; (n = read_some(in, buffer.get(), io_buffer_size, from)) != 0;)
@@ -212,7 +207,7 @@ void move_into_place(const std::string& from, const std::string& to, const char*
     out.commit(what, what);
   } catch (const io_error& e) {
     // Named as the caller names the file.
-    std::string message = e.what();
+    std::string message(e.message());
     if (message.starts_with(to + ": ")) message.replace(0, to.size(), name);
     throw io_error(message);
   }

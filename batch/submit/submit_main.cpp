@@ -59,8 +59,8 @@ int run_in_place(const fs::path& tjmap) {
   if (status == not_started) return fail(error);
   std::string console;
   char buffer[4096];
-  for (std::size_t n, at = 0;
-       (n = read_some_at(console_fd, buffer, sizeof buffer, (long long)at, console_file)) != 0;
+  for (std::size_t n, at = 0; (n = read_some_at(console_fd, buffer, sizeof buffer,
+                                                static_cast<long long>(at), console_file)) != 0;
        at += n)
     console.append(buffer, n);
   try {
