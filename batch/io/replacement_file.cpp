@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -106,6 +108,26 @@ void keep_mode(int fd, const struct stat& st) {
   (void)::fchmod(fd, st.st_mode & 07777);
 }
 
+/// A stream connected to the local socket at path, for writing; -1 with errno set.
+int connect_to(const std::string& path) {
+  sockaddr_un at = {};
+  at.sun_family = AF_UNIX;
+  if (path.size() >= sizeof at.sun_path) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  path.copy(at.sun_path, path.size());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 replacement_file::replacement_file(std::string path, const char* what)
@@ -130,7 +152,8 @@ replacement_file::replacement_file(std::string path, const char* what, bool allo
     // Written through, as a program writing to the name directly would: no temporary.
     in_place_ = true;
     temporary_ = target_;
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+    const int fd =
+        S_ISSOCK(t.st.st_mode) ? connect_to(target_) : ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) throw_file_failure(path_, what, errno);
     fd_ = owned_fd(fd);
     return;

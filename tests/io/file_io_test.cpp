@@ -102,7 +102,8 @@ TEST(FileIo, AReplacementFileFollowsLinksKeepsModesAndWritesDevicesThrough) {
     if (!name.usable()) continue;
     const std::string message = io_error_of([&] {
       replacement_file file(dir.file("out.txt"), "cannot create");
-      EXPECT_EQ(c.kind == test::name_kind::link_to_device || c.kind == test::name_kind::fifo,
+      EXPECT_EQ(c.kind == test::name_kind::link_to_device || c.kind == test::name_kind::fifo ||
+                    c.kind == test::name_kind::socket,
                 file.in_place());
       write_all(file.fd(), "new text\n", 9, file.path(), "cannot write");
       file.commit("cannot close", "cannot replace");

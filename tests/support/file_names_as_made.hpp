@@ -1,11 +1,13 @@
 #pragma once
 // The kinds of thing a user may have at the name of a file a program puts in place (a
 // page, input.txt): made in a scratch folder before the program runs, and looked at
-// afterwards. Targets of links lie in the folder's "elsewhere/"; a FIFO is read by a child
-// into "elsewhere/from_fifo".
+// afterwards. Targets of links lie in the folder's "elsewhere/"; a FIFO or a socket is read
+// by a child into "elsewhere/received".
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +29,7 @@ enum class name_kind {
   dangling_link,   // elsewhere/target, which does not exist
   link_to_device,  // /dev/null
   fifo,            // a FIFO, read by a child
+  socket,          // a local socket, listened to by a child
   directory,       // a folder: the program fails, naming it
   read_only,       // a link into a folder where nothing may be created: a failure
   leftover,        // a plain name, beside temporaries an earlier run left
@@ -47,6 +50,7 @@ inline const name_case name_cases[] = {
     {name_kind::dangling_link, "dangling link", false},
     {name_kind::link_to_device, "link to /dev/null", false},
     {name_kind::fifo, "FIFO read by a child", false},
+    {name_kind::socket, "socket listened to by a child", false},
     {name_kind::directory, "directory", true},
     {name_kind::read_only, "read-only folder", true},
     {name_kind::leftover, "leftover temporaries", false},
@@ -98,11 +102,30 @@ class made_name {
         reader_ = ::fork();
         if (reader_ == 0) {
           const std::string copy =
-              "cat '" + at.string() + "' > '" + (dir.path() / "elsewhere/from_fifo").string() + "'";
+              "cat '" + at.string() + "' > '" + (dir.path() / "elsewhere/received").string() + "'";
           ::execl("/bin/sh", "sh", "-c", copy.c_str(), static_cast<char*>(nullptr));
           ::_exit(127);
         }
         break;
+      case name_kind::socket: {
+        sockaddr_un addr = {};
+        addr.sun_family = AF_UNIX;
+        at.string().copy(addr.sun_path, sizeof addr.sun_path - 1);
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ::bind(listener_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+        ::listen(listener_, 1);
+        const std::string received = (dir.path() / "elsewhere/received").string();
+        reader_ = ::fork();
+        if (reader_ == 0) {  // one connection, copied whole
+          const int in = ::accept(listener_, nullptr, nullptr);
+          const int out = ::open(received.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+          char buffer[65536];
+          for (ssize_t n; in >= 0 && (n = ::read(in, buffer, sizeof buffer)) > 0;)
+            if (::write(out, buffer, std::size_t(n)) != n) ::_exit(1);
+          ::_exit(0);
+        }
+        break;
+      }
       case name_kind::directory:
         fs::create_directory(at);
         break;
@@ -143,8 +166,19 @@ class made_name {
     if (reader_ <= 0) return;
     // A reader that never met a writer is let go by one that writes nothing.
     const std::string at = (dir_.path() / name_).string();
-    const int fd = ::open(at.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd >= 0) ::close(fd);
+    if (kind_ == name_kind::fifo) {
+      const int fd = ::open(at.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    } else if (::waitpid(reader_, nullptr, WNOHANG) == 0) {
+      sockaddr_un addr = {};
+      addr.sun_family = AF_UNIX;
+      at.copy(addr.sun_path, sizeof addr.sun_path - 1);
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+      ::close(fd);
+    }
+    if (listener_ >= 0) ::close(listener_);
+    listener_ = -1;
     int status = 0;
     ::waitpid(reader_, &status, 0);
     reader_ = -1;
@@ -162,7 +196,8 @@ class made_name {
       case name_kind::read_only:
         return dir_.read("elsewhere/ro/target");
       case name_kind::fifo:
-        return dir_.read("elsewhere/from_fifo");
+      case name_kind::socket:
+        return dir_.read("elsewhere/received");
       case name_kind::link_to_device:
       case name_kind::directory:
         return "";
@@ -211,6 +246,9 @@ class made_name {
       case name_kind::fifo:
         if (!fs::is_fifo(st)) wrong += "the FIFO is gone; ";
         break;
+      case name_kind::socket:
+        if (!fs::is_socket(st)) wrong += "the socket is gone; ";
+        break;
       case name_kind::directory:
         if (!fs::is_directory(st)) wrong += "the folder is gone; ";
         break;
@@ -230,6 +268,7 @@ class made_name {
   std::string name_;
   name_kind kind_;
   pid_t reader_ = -1;
+  int listener_ = -1;
   bool mounted_ = false;
 };
 
