@@ -44,7 +44,7 @@ target resolve(const std::string& path) {
     }
     char link[PATH_MAX];
     const ssize_t n = ::readlink(t.path.c_str(), link, sizeof link);
-    if (n < 0 || std::size_t(n) >= sizeof link) return t;
+    if (n <= 0 || std::size_t(n) >= sizeof link) return t;
     std::string next(link, std::size_t(n));
     if (next.front() != '/') {
       const std::size_t slash = t.path.rfind('/');

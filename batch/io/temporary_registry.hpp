@@ -1,7 +1,7 @@
 #pragma once
 // The temporaries of the process, known to a handler of SIGINT and SIGTERM that removes
-// them all before the process ends with the signal's status. Only replacement_file
-// creates, renames and removes temporaries; it does so through these calls.
+// them all before the process ends with the signal's status. replacement_file, the only
+// code that makes temporaries, creates them here and forgets them once renamed or removed.
 
 #include <string>
 
