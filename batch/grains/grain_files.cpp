@@ -99,13 +99,22 @@ std::size_t rewrite_piece(const char* p, const char* const e, long point,
 
 void write_grain_map(const raw_map& map, const std::vector<int>& grain_of,
                      const std::vector<char>& angle_texts, const replacement_file& out,
-                     const std::string& out_path, int threads) {
+                     int threads) {
+  const std::string& out_path = out.path();
   const owned_fd in = open_for_reading(map.path);
   const char* const what = "cannot write the grain map";
   const long npieces = long(map.pieces.size());
   std::vector<char> header(std::size_t(map.data_start));
   read_exactly(in, map.path, 0, header.size(), header.data());
-  write_all_at(out.fd(), header.data(), header.size(), 0, out_path, what);
+  // Everything is written in file order; a name written in place (a device, a pipe) takes
+  // the bytes as they come.
+  auto put = [&](const char* data, std::size_t size, long long place) {
+    if (out.in_place())
+      write_all(out.fd(), data, size, out_path, what);
+    else
+      write_all_at(out.fd(), data, size, place, out_path, what);
+  };
+  put(header.data(), header.size(), 0);
 
   // The pieces are rewritten by the workers into a ring of slots and written by this
   // thread in file order, one after another, as one writer writes a file: more writers to
@@ -175,7 +184,7 @@ void write_grain_map(const raw_map& map, const std::vector<int>& grain_of,
       long h = s.held.load();
       for (; h != k && h != stop; h = s.held.load()) s.held.wait(h);
       if (h == stop) break;
-      write_all_at(out.fd(), s.rewritten.data(), s.size, place, out_path, what);
+      put(s.rewritten.data(), s.size, place);
       place += (long long)s.size;
       s.held = -1;
       s.next = k + nslots;

@@ -28,7 +28,7 @@ std::vector<char> grain_angle_texts(const reconstruction& r, bool degrees);
 /// read again and rewritten on `threads` threads, each written at its place in out.
 void write_grain_map(const raw_map& map, const std::vector<int>& grain_of,
                      const std::vector<char>& angle_texts, const replacement_file& out,
-                     const std::string& out_path, int threads);
+                     int threads);
 
 /// What the header of the segment file says of its run.
 struct segment_file_header {

@@ -1,21 +1,18 @@
 #include "grains/grains_run.hpp"
 
-#include <climits>
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <thread>
 
 #include "grains/grain_files.hpp"
+#include "grains/map_header.hpp"
 #include "grains/map_layout.hpp"
 #include "grains/options.hpp"
-#include "grains/phase_blocks.hpp"
 #include "grains/progress_line.hpp"
 #include "grains/raw_map.hpp"
 #include "grains/refusal.hpp"
 #include "init/map_series.hpp"
-#include "input/ang_header.hpp"
-#include "input/line_counts.hpp"
 #include "io/console.hpp"
 #include "io/file_io.hpp"
 #include "io/io_error.hpp"
@@ -45,22 +42,19 @@ std::string degrees_text(float v) {
   return buf;
 }
 
-void write_text_file(const std::string& path, const std::string& text, const char* what,
-                     replacement_file& file) {
-  write_all(file.fd(), text.data(), text.size(), file.temporary_path(), what);
-  (void)path;
+void write_text_file(const std::string& text, const char* what, replacement_file& file) {
+  write_all(file.fd(), text.data(), text.size(), file.path(), what);
 }
 
-/// Reconstructs one map and writes its three files; returns its summary line.
+/// Reconstructs one map, writes its three files and tells its summary line.
 void grains_of_map(const map_name& name, int number, const grains_options& o, int threads) {
   const std::string path = name.folder + numbered_name(name.base, number, ".ang");
-  const int nheader = count_header_lines(path, INT_MAX);
-  const ang_header header = read_ang_header(path, nheader);
-  const std::vector<phase_block> blocks = read_phase_blocks(path, nheader);
-  raw_map map = read_raw_map(path, nheader, o.min_ci, threads);
+  const map_header header = read_map_header(path);
+  raw_map map = read_raw_map(path, header.nheader, o.min_ci, threads);
   if (map.points.npoints() == 0)
-    throw io_error(path + ": no data line after its " + std::to_string(nheader) + " header lines");
-  const map_layout layout = lay_out_points(map, header, blocks, o.symmetry, threads);
+    throw io_error(path + ": no data line after its " + std::to_string(header.nheader) +
+                   " header lines");
+  const map_layout layout = lay_out_points(map, header.grid, header.phases, o.symmetry, threads);
 
   reconstruction_options ro;
   ro.threshold = o.angle * (orientation::const1 / 180.0f);
@@ -81,13 +75,12 @@ void grains_of_map(const map_name& name, int number, const grains_options& o, in
   const std::string segments = numbered_name(name.base + "_grains_tj", number, ".txt");
   const std::string table = numbered_name(name.base + "_grains", number, ".csv");
   replacement_file map_file(name.folder + grain_map, "cannot create the grain map");
-  write_grain_map(map, r.grain_of, texts, map_file, map_file.temporary_path(), threads);
+  write_grain_map(map, r.grain_of, texts, map_file, threads);
   replacement_file segment_file(name.folder + segments, "cannot create the segment file");
-  write_text_file(segments, segment_file_text({file_part(path), o.text(), number}, r),
+  write_text_file(segment_file_text({file_part(path), o.text(), number}, r),
                   "cannot write the segment file", segment_file);
   replacement_file table_file(name.folder + table, "cannot create the grain table");
-  write_text_file(table, grain_table_text(r, layout, texts), "cannot write the grain table",
-                  table_file);
+  write_text_file(grain_table_text(r, layout, texts), "cannot write the grain table", table_file);
   map_file.commit("cannot close the grain map", "cannot put the grain map in place");
   segment_file.commit("cannot close the segment file", "cannot put the segment file in place");
   table_file.commit("cannot close the grain table", "cannot put the grain table in place");

@@ -1,9 +1,6 @@
 #include "grains/phase_blocks.hpp"
 
-#include <vector>
-
 #include "input/number_text.hpp"
-#include "io/file_io.hpp"
 
 namespace tjmap {
 namespace {
@@ -58,35 +55,6 @@ void take_phase_line(std::string_view line, std::vector<phase_block>& blocks) {
     else
       b.symmetry_text = std::string(word);
   }
-}
-
-std::vector<phase_block> read_phase_blocks(const std::string& path, int nheader) {
-  std::vector<phase_block> blocks;
-  const owned_fd fd = open_for_reading(path);
-  constexpr std::size_t line_room = 4096;  // characters of a header line looked at
-  std::vector<char> buffer(io_buffer_size);
-  std::string line;
-  bool overlong = false;
-  int lines = 0;
-  while (lines < nheader) {
-    const std::size_t got = read_some(fd, buffer.data(), buffer.size(), path);
-    if (got == 0) break;
-    for (std::size_t i = 0; i < got && lines < nheader; ++i) {
-      const char c = buffer[i];
-      if (c == '\n') {
-        take_phase_line(line, blocks);
-        line.clear();
-        overlong = false;
-        ++lines;
-      } else if (!overlong) {
-        line += c;
-        overlong = line.size() >= line_room;
-      }
-    }
-  }
-  if (lines < nheader && !line.empty()) take_phase_line(line, blocks);
-  if (blocks.empty()) blocks.push_back({});
-  return blocks;
 }
 
 int class_of_symmetry_code(int code) {

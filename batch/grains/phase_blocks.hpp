@@ -2,6 +2,7 @@
 // The phases a map's header describes: blocks that begin at a "# Phase K" line, each with
 // the crystal symmetry its "# Symmetry NN" line gives, and the library's class codes.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,12 +20,9 @@ struct phase_block {
   std::string symmetry_text;    ///< the value as written, when it is no integer
 };
 
-/// The blocks of the header's first nheader lines of the file at path, in header order;
-/// a header with no "# Phase" line is one block, phase 1. Throws io_error naming the file
-/// when it cannot be read.
-std::vector<phase_block> read_phase_blocks(const std::string& path, int nheader);
-
-/// Takes one header line (without its line end) into the blocks.
+/// Takes one header line (without its line end) into the blocks, in header order. A
+/// header that leaves them empty (no "# Phase" line, no "# Symmetry" line) is one block,
+/// phase 1, which the reader of the header adds.
 void take_phase_line(std::string_view line, std::vector<phase_block>& blocks);
 
 /// The library's class code (1 422 tetragonal, 2 622 hexagonal, 3 432 cubic, 4 32

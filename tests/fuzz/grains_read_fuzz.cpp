@@ -13,12 +13,10 @@
 #include <string>
 
 #include "grains/data_line.hpp"
+#include "grains/map_header.hpp"
 #include "grains/map_layout.hpp"
-#include "grains/phase_blocks.hpp"
 #include "grains/raw_map.hpp"
 #include "grains/refusal.hpp"
-#include "input/ang_header.hpp"
-#include "input/line_counts.hpp"
 #include "io/io_error.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -51,11 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   try {
-    const int nheader = tjmap::count_header_lines(path, INT_MAX);
-    tjmap::raw_map map = tjmap::read_raw_map(path, nheader, min_ci, threads);
+    const tjmap::map_header header = tjmap::read_map_header(path);
+    tjmap::raw_map map = tjmap::read_raw_map(path, header.nheader, min_ci, threads);
     const tjmap::map_layout layout =
-        tjmap::lay_out_points(map, tjmap::read_ang_header(path, nheader),
-                              tjmap::read_phase_blocks(path, nheader), symmetry, threads);
+        tjmap::lay_out_points(map, header.grid, header.phases, symmetry, threads);
     const tjmap::map_points& pts = map.points;
     if (pts.row_start.empty() || pts.row_start.back() != pts.npoints()) __builtin_trap();
     if (pts.row_offset.size() + 1 != pts.row_start.size()) __builtin_trap();

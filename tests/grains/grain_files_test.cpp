@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "grains/grain_files.hpp"
+#include "grains/map_header.hpp"
 #include "grains/map_layout.hpp"
-#include "grains/phase_blocks.hpp"
 #include "grains/raw_map.hpp"
 #include "grains/raw_map_fixtures.hpp"
-#include "input/ang_header.hpp"
-#include "input/line_counts.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace tjmap {
@@ -48,16 +46,14 @@ std::string grain_map_of(const scratch_dir& dir, const std::string& text, int th
                          const reconstruction* r = nullptr) {
   dir.write("m_001.ang", text);
   const std::string path = dir.file("m_001.ang");
-  const int nheader = count_header_lines(path, INT_MAX);
-  raw_map map = read_raw_map(path, nheader, std::nullopt, threads);
-  const map_layout layout = lay_out_points(map, read_ang_header(path, nheader),
-                                           read_phase_blocks(path, nheader), 0, threads);
+  const map_header header = read_map_header(path);
+  raw_map map = read_raw_map(path, header.nheader, std::nullopt, threads);
+  const map_layout layout = lay_out_points(map, header.grid, header.phases, 0, threads);
   const reconstruction fake = two_grains(map.points.npoints());
   const reconstruction& grains = r ? *r : fake;
   {
     replacement_file out(dir.file("g_001.ang"), "cannot create");
-    write_grain_map(map, grains.grain_of, grain_angle_texts(grains, layout.degrees), out,
-                    out.temporary_path(), threads);
+    write_grain_map(map, grains.grain_of, grain_angle_texts(grains, layout.degrees), out, threads);
     out.commit("cannot close", "cannot rename");
   }
   return dir.read("g_001.ang");

@@ -5,13 +5,11 @@
 
 #include <climits>
 
+#include "grains/map_header.hpp"
 #include "grains/map_layout.hpp"
-#include "grains/phase_blocks.hpp"
 #include "grains/raw_map.hpp"
 #include "grains/raw_map_fixtures.hpp"
 #include "grains/refusal.hpp"
-#include "input/ang_header.hpp"
-#include "input/line_counts.hpp"
 #include "io/io_error.hpp"
 #include "support/scratch_dir.hpp"
 
@@ -34,10 +32,9 @@ read_result read_map(const std::string& text, std::optional<float> min_ci = std:
   const std::string path = dir.file("m_001.ang");
   read_result r;
   try {
-    const int nheader = count_header_lines(path, INT_MAX);
-    r.map = read_raw_map(path, nheader, min_ci, threads);
-    r.layout = lay_out_points(r.map, read_ang_header(path, nheader),
-                              read_phase_blocks(path, nheader), symmetry, threads);
+    const map_header header = read_map_header(path);
+    r.map = read_raw_map(path, header.nheader, min_ci, threads);
+    r.layout = lay_out_points(r.map, header.grid, header.phases, symmetry, threads);
   } catch (const refusal& e) {
     r.failure = "refused: " + std::string(e.what());
   } catch (const io_error& e) {
@@ -160,7 +157,8 @@ TEST(RawMap, DamagedAndRefusedMaps) {
        "refused: m_001.ang: phase 1 (used by point 1 (line 3) at x 0, y 0): its \"# Symmetry "
        "1\" is none of 43 cubic, 62 hexagonal, 42 tetragonal, 32 trigonal, 22 orthorhombic: "
        "give its class with --symmetry"},
-      {head + "0.1 0.2 0.3 0 0 1 1 1.5\n", {},
+      {head + "0.1 0.2 0.3 0 0 1 1 1.5\n",
+       {},
        "refused: m_001.ang: point 1 (line 3) at x 0, y 0: its phase, the eighth value, is no "
        "whole number from 0 to 253"},
       // A phase whose code names no class is not looked at when no point uses it.
