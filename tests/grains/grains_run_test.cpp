@@ -10,6 +10,7 @@
 #include <string>
 
 #include "grains/raw_map_fixtures.hpp"
+#include "support/one_cpu.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace tjmap {
@@ -135,7 +136,7 @@ TEST(GrainsRun, SameFilesOnOneCpuAndOnAll) {
   s.grain = [](int r, int c) { return (r * 13 + c * 7) % 97 == 0 ? -1 : (r / 30) * 10 + c / 30; };
   dir.write("scan_001.ang", test::raw_map_text(s));
   const char* names[] = {"scan_grains_001.ang", "scan_grains_tj_001.txt", "scan_grains_001.csv"};
-  const run_result one = run_in(dir, "taskset -c 0 '" TJMAP_GRAINS_BINARY "' scan_001.ang");
+  const run_result one = test::on_one_cpu([&] { return grains(dir, "scan_001.ang"); });
   ASSERT_EQ(0, one.status) << one.err;
   std::vector<std::string> on_one;
   for (const char* n : names) on_one.push_back(dir.read(n));
