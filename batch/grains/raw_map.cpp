@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "grains/data_line.hpp"
-#include "grains/huge_vectors.hpp"
+#include "grains/parallel_resize.hpp"
 #include "grains/parallel_for.hpp"
 #include "grains/refusal.hpp"
 #include "input/free_form_reader.hpp"
