@@ -81,6 +81,10 @@ void grains_of_map(const map_name& name, int number, const grains_options& o, in
                   "cannot write the segment file", segment_file);
   replacement_file table_file(name.folder + table, "cannot create the grain table");
   write_text_file(grain_table_text(r, layout, texts), "cannot write the grain table", table_file);
+  // All three closed first, so that a failure there leaves none of them; then renamed.
+  map_file.close("cannot close the grain map");
+  segment_file.close("cannot close the segment file");
+  table_file.close("cannot close the grain table");
   map_file.commit("cannot close the grain map", "cannot put the grain map in place");
   segment_file.commit("cannot close the segment file", "cannot put the segment file in place");
   table_file.commit("cannot close the grain table", "cannot put the grain table in place");
