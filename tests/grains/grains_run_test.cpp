@@ -147,6 +147,26 @@ TEST(GrainsRun, SameFilesOnOneCpuAndOnAll) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(on_one[std::size_t(i)], dir.read(names[i])) << names[i];
 }
 
+TEST(GrainsRun, WarnsOfMoreGrainsAndSegmentsThanTjmapTakes) {
+  scratch_dir dir;
+  raw_map_spec s;
+  s.nrows = 100;
+  s.ncols = 110;
+  s.grain = [](int r, int c) { return r * 110 + c; };  // every point a grain of its own
+  dir.write("scan_001.ang", test::raw_map_text(s));
+  const run_result r = grains(dir, "--angle 1 --min-points 1 scan_001.ang");
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_NE(std::string::npos,
+            r.err.find(" grains: tjmap stops at its grain limit of 9999; a larger --angle (now "
+                       "1) joins more points into each grain, a larger --min-points (now 1) "
+                       "dissolves more small grains\n"))
+      << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("scan_grains_tj_001.txt: warning: ")) << r.err;
+  EXPECT_NE(std::string::npos,
+            r.err.find(" segments: tjmap reads at most 10000 segment lines of a file"))
+      << r.err;
+}
+
 TEST(GrainsRun, ProgressLineOnlyOnATerminal) {
   if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1)";
   scratch_dir dir;
