@@ -1,0 +1,156 @@
+#include "reconstruct/dissolving.hpp"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "reconstruct/grid_cells.hpp"
+#include "reconstruct/parallel_parts.hpp"
+
+namespace tjmap {
+
+namespace {
+
+constexpr std::uint8_t visited = 1, taken = 2;  // the marks of a point
+
+/// The roots of the grains of fewer than min_points points, ordered by size, then index
+/// (which is the first point): bucket s is [order[start[s]], order[start[s + 1]]).
+struct small_grains {
+  std::vector<int> order;
+  std::vector<long> start;
+};
+
+small_grains find_small_grains(long npoints, const grain_forest& forest, long min_points,
+                               int threads) {
+  std::vector<std::vector<int>> parts(std::max(threads, 1));
+  const int nparts = run_parts(threads, npoints, [&](int k, long begin, long end) {
+    for (long i = begin; i < end; ++i)
+      if (forest.parent[i] == i && forest.size[i] < min_points) parts[k].push_back(int(i));
+  });
+  small_grains small;
+  small.start.assign(min_points + 1, 0);
+  for (int k = 0; k < nparts; ++k)
+    for (int r : parts[k]) ++small.start[forest.size[r] + 1];
+  for (long s = 1; s <= min_points; ++s) small.start[s] += small.start[s - 1];
+  std::vector<long> place(small.start.begin(), small.start.end() - 1);
+  small.order.resize(small.start[min_points]);
+  for (int k = 0; k < nparts; ++k) {
+    for (int r : parts[k]) small.order[place[forest.size[r]]++] = r;
+    std::vector<int>().swap(parts[k]);
+  }
+  return small;
+}
+
+/// One merge after another, in the order the sizes and first points give.
+class dissolver {
+ public:
+  dissolver(const map_points& points, grain_forest& forest, long min_points)
+      : points_(points), cells_(points), forest_(forest), min_points_(min_points) {}
+
+  long run(const small_grains& small, std::uint8_t* marks) {
+    marks_ = marks;
+    // Grains that reach a size below min_points by a merge wait in grown[size]: a merge
+    // only makes sizes larger than the one being dissolved, so each bucket is complete
+    // when its turn comes.
+    std::vector<std::vector<int>> grown(min_points_);
+    for (long s = 1; s < min_points_; ++s) {
+      std::vector<int>& later = grown[s];
+      std::sort(later.begin(), later.end());
+      const int* a = small.order.data() + small.start[s];
+      const int* a_end = small.order.data() + small.start[s + 1];
+      auto b = later.begin();
+      while (a != a_end || b != later.end()) {
+        const int g = (b == later.end() || (a != a_end && *a < *b)) ? *a++ : *b++;
+        if (forest_.parent[g] != g || forest_.size[g] != s) continue;  // merged or grown
+        const int merged = dissolve(g);
+        if (merged >= 0 && forest_.size[merged] < min_points_)
+          grown[forest_.size[merged]].push_back(merged);
+      }
+      std::vector<int>().swap(later);
+    }
+    return ndissolved_;
+  }
+
+ private:
+  /// Merges grain g into its neighbour of most pairs; returns the merged grain's root, or
+  /// -1 when g has no neighbouring grain (and stays).
+  int dissolve(int g) {
+    // The points of g, found from its first point through its neighbours (a grain and
+    // those it took in are connected); the grain of every neighbour outside it, once per
+    // neighbour pair.
+    members_.clear();
+    around_.clear();
+    members_.emplace_back(g, cells_.row_of(g));
+    marks_[g] |= visited;
+    for (std::size_t k = 0; k < members_.size(); ++k) {
+      const auto [i, r] = members_[k];
+      cells_.for_each_neighbour(r, i, [&](long j, long rj) {
+        if (!points_.indexed[j]) return;
+        const int h = forest_.root(int(j));
+        if (h != g) {
+          around_.push_back(h);
+        } else if (!(marks_[j] & visited)) {
+          marks_[j] |= visited;
+          members_.emplace_back(int(j), rj);
+        }
+      });
+    }
+    for (auto [i, r] : members_) marks_[i] &= std::uint8_t(~visited);
+    if (around_.empty()) return -1;
+
+    std::sort(around_.begin(), around_.end());
+    int target = -1;
+    long best_pairs = 0;
+    for (std::size_t k = 0; k < around_.size();) {
+      std::size_t e = k;
+      while (e < around_.size() && around_[e] == around_[k]) ++e;
+      const int h = around_[k];
+      const long pairs = long(e - k);
+      // Ascending roots: on a tie of pairs and size the first one found stays.
+      if (pairs > best_pairs || (pairs == best_pairs && forest_.size[h] > forest_.size[target])) {
+        target = h;
+        best_pairs = pairs;
+      }
+      k = e;
+    }
+    for (auto [i, r] : members_) marks_[i] |= taken;
+    ++ndissolved_;
+    return forest_.link(g, target);
+  }
+
+  const map_points& points_;
+  grid_cells cells_;
+  grain_forest& forest_;
+  long min_points_;
+  std::uint8_t* marks_ = nullptr;
+  long ndissolved_ = 0;
+  std::vector<std::pair<int, long>> members_;  // points of the grain, with their rows
+  std::vector<int> around_;                    // grains of the neighbour pairs outside it
+};
+
+}  // namespace
+
+dissolved_grains dissolve_small_grains(const map_points& points, grain_forest& forest,
+                                       long min_points, int threads) {
+  dissolved_grains result;
+  const long n = points.npoints();
+  min_points = std::min(min_points, n + 1);
+  if (min_points <= 1) return result;
+  const small_grains small = find_small_grains(n, forest, min_points, threads);
+  if (small.order.empty()) return result;
+  result.taken_in.reset(new std::uint8_t[n]);
+  std::uint8_t* marks = result.taken_in.get();
+  run_parts(threads, n, [marks](int, long begin, long end) {
+    std::fill(marks + begin, marks + end, std::uint8_t(0));
+  });
+  result.ndissolved = dissolver(points, forest, min_points).run(small, marks);
+  if (result.ndissolved == 0) result.taken_in.reset();
+  // The marks become 0 or 1: taken in or not.
+  else
+    run_parts(threads, n, [marks](int, long begin, long end) {
+      for (long i = begin; i < end; ++i) marks[i] >>= 1;
+    });
+  return result;
+}
+
+}  // namespace tjmap

@@ -1,0 +1,72 @@
+#include "reconstruct/junctions.hpp"
+
+#include <algorithm>
+#include <numeric>
+
+#include "reconstruct/parallel_parts.hpp"
+
+namespace tjmap {
+
+namespace {
+
+bool is_junction(const vertex_cells& c) { return c.interior() && c.distinct_grains() >= 3; }
+
+/// The junctions between rows v and v + 1, in order of position.
+void junctions_between(const grid_vertices& vertices, long v, std::vector<grid_vertex>& out) {
+  const grid_cells& cells = vertices.cells();
+  vertex_cells c;
+  // Every vertex with all its cells has one of them in row v: a corner to the right of
+  // each point of row v (square grid), or on a hexagonal grid one below each point and
+  // one between each two points of the row.
+  for (long i = cells.row_begin(v); i < cells.row_end(v); ++i) {
+    const long p = cells.position(v, i);
+    if (cells.hexagonal()) {
+      vertices.look({v, p}, c);
+      if (is_junction(c)) out.push_back({v, p});
+    }
+    if (i + 1 < cells.row_end(v)) {
+      vertices.look({v, p + 1}, c);
+      if (is_junction(c)) out.push_back({v, p + 1});
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<junction_record> find_junctions(const map_points& points, const int* grain_of,
+                                            int threads, std::vector<grid_vertex>& found) {
+  const grid_vertices vertices(points, grain_of);
+  const long nrowpairs = std::max(0L, points.nrows() - 1);
+  std::vector<std::vector<grid_vertex>> parts(std::max(threads, 1));
+  const int nparts = run_parts(threads, nrowpairs, [&](int k, long v0, long v1) {
+    for (long v = v0; v < v1; ++v) junctions_between(vertices, v, parts[k]);
+  });
+  std::vector<grid_vertex> in_order;
+  for (int k = 0; k < nparts; ++k) in_order.insert(in_order.end(), parts[k].begin(), parts[k].end());
+
+  std::vector<junction_record> junctions(in_order.size());
+  vertex_cells c;
+  for (std::size_t k = 0; k < in_order.size(); ++k) {
+    vertices.look(in_order[k], c);
+    vertices.position(c, junctions[k].x, junctions[k].y);
+    std::vector<int>& grains = junctions[k].grains;
+    grains.assign(c.grain, c.grain + c.ncells);
+    std::sort(grains.begin(), grains.end());
+    grains.erase(std::unique(grains.begin(), grains.end()), grains.end());
+  }
+  std::vector<std::size_t> order(junctions.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (junctions[a].y != junctions[b].y) return junctions[a].y < junctions[b].y;
+    return junctions[a].x < junctions[b].x;
+  });
+  std::vector<junction_record> sorted(junctions.size());
+  found.resize(junctions.size());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    sorted[k] = std::move(junctions[order[k]]);
+    found[k] = in_order[order[k]];
+  }
+  return sorted;
+}
+
+}  // namespace tjmap
