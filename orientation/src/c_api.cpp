@@ -32,6 +32,13 @@ using vec3 = orientation::vec3;
 using gmatrix = orientation::gmatrix;
 using symoptab = orientation::symoptab;
 using angle_pair = std::array<float, 2>;
+using quat = orientation::quat;
+
+// Arrays of quaternions and vectors are handed to the C++ routines as they lie: a quat is
+// four floats and a vec3 three, with nothing between them.
+static_assert(sizeof(quat) == 4 * sizeof(float) && alignof(quat) == alignof(float));
+static_assert(sizeof(vec3) == 3 * sizeof(float) && alignof(vec3) == alignof(float));
+const quat* quats(const float* p) { return reinterpret_cast<const quat*>(p); }
 
 using search_routine = void (*)(const symoptab&, int, const euler3&, const euler3&, gmatrix&, vec3&,
                                 float&);
@@ -187,6 +194,38 @@ void disorientation(int code, const float e1[3], const float e2[3], float g[9], 
   store(best_axis, axis);
   *angle = best_angle;
   *status = result;
+}
+
+// --- Whole maps ---------------------------------------------------------------------------
+
+void etoq(const float e[3], float q[4]) {
+  quat out{};
+  orientation::etoq(load<3>(e), out);
+  store(out, q);
+}
+
+void qtoe(const float q[4], float e[3]) {
+  euler3 out{};
+  orientation::qtoe(load<4>(q), out);
+  store(out, e);
+}
+
+void disorientations(int code, int n, const float* q1, const float* q2, float* angle, float* axis,
+                     int* status) {
+  orientation::disorientations(code, n, quats(q1), quats(q2), angle, reinterpret_cast<vec3*>(axis),
+                               *status);
+}
+
+void disorientations_below(int code, int n, const float* q1, const float* q2, float threshold,
+                           unsigned char* below, int* status) {
+  orientation::disorientations_below(code, n, quats(q1), quats(q2), threshold, below, *status);
+}
+
+void mean_orientation(int code, int n, const float* q, const float* weight, float mean[4],
+                      float* spread, int* status) {
+  quat out = load<4>(mean);  // a refused call leaves the caller's values
+  orientation::mean_orientation(code, n, quats(q), weight, out, spread, *status);
+  store(out, mean);
 }
 
 }  // extern "C"

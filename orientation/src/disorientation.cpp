@@ -11,168 +11,11 @@
 
 #include <math.h>
 
-#include <array>
-#include <cstddef>
-
-#include "matrix_index.hpp"
+#include "crystal_classes.hpp"
 
 namespace orientation {
 
 using namespace detail;
-
-namespace {
-
-struct quaternion {
-  float w, x, y, z;
-};
-
-// a * b (Hamilton product). Each component pairs its products so that q * conj(q) comes
-// out with a vector part of exactly zero.
-quaternion times(const quaternion& a, const quaternion& b) {
-  return {((a.w * b.w) - (a.x * b.x)) - ((a.y * b.y) + (a.z * b.z)),
-          ((a.w * b.x) + (a.x * b.w)) + ((a.y * b.z) - (a.z * b.y)),
-          ((a.w * b.y) + (a.y * b.w)) + ((a.z * b.x) - (a.x * b.z)),
-          ((a.w * b.z) + (a.z * b.w)) + ((a.x * b.y) - (a.y * b.x))};
-}
-
-constexpr quaternion conj(const quaternion& q) { return {q.w, -q.x, -q.y, -q.z}; }
-
-// w of a * conj(b), the cosine of half the angle between the two rotations.
-float dot(const quaternion& a, const quaternion& b) {
-  return ((a.w * b.w) + (a.x * b.x)) + ((a.y * b.y) + (a.z * b.z));
-}
-
-// The quaternion of etog(e) = Z(phi2) X(Phi) Z(phi1), from the half angles:
-// (C cos s, -S cos d, -S sin d, -C sin s) with s = (phi1 + phi2) / 2, d = (phi1 - phi2) / 2,
-// C = cos(Phi / 2), S = sin(Phi / 2); the sums and differences as products of the halves.
-quaternion of_euler(const euler3& e) {
-  const float c1 = cosf(0.5f * e[0]), s1 = sinf(0.5f * e[0]);
-  const float c = cosf(0.5f * e[1]), s = sinf(0.5f * e[1]);
-  const float c2 = cosf(0.5f * e[2]), s2 = sinf(0.5f * e[2]);
-  return {c * ((c1 * c2) - (s1 * s2)), -(s * ((c1 * c2) + (s1 * s2))),
-          -(s * ((s1 * c2) - (c1 * s2))), -(c * ((s1 * c2) + (c1 * s2)))};
-}
-
-constexpr void matrix_of(const quaternion& q, gmatrix& g) {
-  const float w = q.w, x = q.x, y = q.y, z = q.z;
-  g[g11] = 1.0f - 2.0f * ((y * y) + (z * z));
-  g[g12] = 2.0f * ((x * y) - (w * z));
-  g[g13] = 2.0f * ((x * z) + (w * y));
-  g[g21] = 2.0f * ((x * y) + (w * z));
-  g[g22] = 1.0f - 2.0f * ((x * x) + (z * z));
-  g[g23] = 2.0f * ((y * z) - (w * x));
-  g[g31] = 2.0f * ((x * z) - (w * y));
-  g[g32] = 2.0f * ((y * z) + (w * x));
-  g[g33] = 1.0f - 2.0f * ((x * x) + (y * y));
-}
-
-constexpr float r2 = 0.70710677f;  // sqrt(2) / 2
-constexpr float r3 = 0.8660254f;   // sqrt(3) / 2
-
-// The operators of each class as quaternions, in the order of get_symop's tables, each
-// with R(q) equal to the table's matrix (for the trigonal class, to the matrix with
-// sqrt(3)/2 in place of 0.866).
-// clang-format off
-constexpr quaternion tetragonal[] = {
-  {1, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}, {0, 0, 0, 1},
-  {r2, 0, 0, -r2}, {r2, 0, 0, r2}, {0, r2, r2, 0}, {0, r2, -r2, 0},
-};
-constexpr quaternion hexagonal[] = {
-  {1, 0, 0, 0}, {0.5f, 0, 0, -r3}, {0.5f, 0, 0, r3}, {r3, 0, 0, -0.5f},
-  {0, 0, 0, 1}, {r3, 0, 0, 0.5f}, {0, 0.5f, -r3, 0}, {0, 1, 0, 0},
-  {0, 0.5f, r3, 0}, {0, r3, 0.5f, 0}, {0, 0, 1, 0}, {0, r3, -0.5f, 0},
-};
-constexpr quaternion cubic[] = {
-  {1, 0, 0, 0},
-  {0.5f, 0.5f, 0.5f, 0.5f}, {0.5f, -0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f, 0.5f},
-  {0.5f, 0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, -0.5f}, {0.5f, -0.5f, -0.5f, 0.5f},
-  {0.5f, 0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f, -0.5f},
-  {0, 0, 1, 0}, {0, 0, 0, 1}, {0, 1, 0, 0},
-  {0, r2, 0, -r2}, {0, r2, 0, r2}, {r2, 0, r2, 0}, {r2, 0, -r2, 0},
-  {0, 0, r2, -r2}, {r2, r2, 0, 0}, {r2, -r2, 0, 0}, {0, 0, r2, r2},
-  {0, r2, -r2, 0}, {r2, 0, 0, -r2}, {0, r2, r2, 0}, {r2, 0, 0, r2},
-};
-constexpr quaternion trigonal[] = {
-  {1, 0, 0, 0}, {0.5f, 0, 0, -r3}, {0.5f, 0, 0, r3},
-  {0, r3, 0.5f, 0}, {0, 0, 1, 0}, {0, r3, -0.5f, 0},
-};
-constexpr quaternion orthorhombic[] = {
-  {1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}, {0, 1, 0, 0},
-};
-// clang-format on
-
-// The operators' matrices R(s), formed once when the library is built, each element
-// within 1e-6 of 0, +-1/2 or +-1 set to that value (r2 * r2 rounds to 0.49999997): the
-// cubic, tetragonal and orthorhombic operators become exact signed permutations, so that
-// an axis on a triangle's edge keeps its zero or its equal components when it is turned.
-constexpr float exact_near(float v) {
-  for (float e : {0.0f, 0.5f, -0.5f, 1.0f, -1.0f})
-    if (v - e < 1e-6f && e - v < 1e-6f) return e;
-  return v;
-}
-
-template <std::size_t N>
-constexpr std::array<gmatrix, N> matrices_of(const quaternion (&ops)[N]) {
-  std::array<gmatrix, N> out{};
-  for (std::size_t n = 0; n < N; ++n) {
-    matrix_of(ops[n], out[n]);
-    for (float& v : out[n]) v = exact_near(v);
-  }
-  return out;
-}
-
-constexpr auto tetragonal_m = matrices_of(tetragonal);
-constexpr auto hexagonal_m = matrices_of(hexagonal);
-constexpr auto cubic_m = matrices_of(cubic);
-constexpr auto trigonal_m = matrices_of(trigonal);
-constexpr auto orthorhombic_m = matrices_of(orthorhombic);
-
-template <std::size_t N>
-constexpr bool signed_permutations(const std::array<gmatrix, N>& ms) {
-  for (const auto& m : ms)
-    for (float v : m)
-      if (v != 0.0f && v != 1.0f && v != -1.0f) return false;
-  return true;
-}
-static_assert(signed_permutations(tetragonal_m) && signed_permutations(cubic_m) &&
-              signed_permutations(orthorhombic_m));
-
-// A class: its operators, and its standard triangle as three inward unit normals
-// (an axis r lies in the triangle when n . r >= 0 for all three).
-struct crystal_class {
-  const quaternion* ops;
-  const gmatrix* matrices;
-  int count;
-  vec3 normals[3];
-};
-
-// clang-format off
-constexpr crystal_class classes[5] = {
-  // 422: [001]-[100]-[110]
-  {tetragonal, tetragonal_m.data(), 8, {{0, 0, 1}, {0, 1, 0}, {r2, -r2, 0}}},
-  // 622: [001]-[100]-[cos 30, sin 30, 0]
-  {hexagonal, hexagonal_m.data(), 12, {{0, 0, 1}, {0, 1, 0}, {0.5f, -r3, 0}}},
-  // 432: [001]-[101]-[111]
-  {cubic, cubic_m.data(), 24, {{0, 1, 0}, {r2, -r2, 0}, {-r2, 0, r2}}},
-  // 32: [001]-[100]-[cos 60, sin 60, 0]
-  {trigonal, trigonal_m.data(), 6, {{0, 0, 1}, {0, 1, 0}, {r3, -0.5f, 0}}},
-  // 222: [001]-[100]-[010]
-  {orthorhombic, orthorhombic_m.data(), 4, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
-};
-// clang-format on
-
-// How far inside the triangle r lies: the smallest of n . r over its three normals.
-float margin(const crystal_class& k, const vec3& r) {
-  float worst = 0.0f;
-  for (int n = 0; n < 3; ++n) {
-    const vec3& u = k.normals[n];
-    const float d = ((u[0] * r[0]) + (u[1] * r[1])) + (u[2] * r[2]);
-    if (n == 0 || d < worst) worst = d;
-  }
-  return worst;
-}
-
-}  // namespace
 
 void disorientation(int code, const euler3& e1, const euler3& e2, gmatrix& g, vec3& axis,
                     float& angle, int& status) {
@@ -182,7 +25,6 @@ void disorientation(int code, const euler3& e1, const euler3& e2, gmatrix& g, ve
   }
   const crystal_class& k = classes[code - 1];
   const quaternion* s = k.ops;
-  const int n = k.count;
 
   // Every candidate S_i D S_j^T (D = G1 G2^T) is S_j (S_k D) S_j^T with S_k = S_j^T S_i:
   // a turn of S_k D, with its angle. So the smallest angle is that of the best S_k D, whose
@@ -197,16 +39,7 @@ void disorientation(int code, const euler3& e1, const euler3& e2, gmatrix& g, ve
     status = 0;
     return;
   }
-  const quaternion d = conj(delta);
-  int best_k = 0;
-  float best = -1.0f;
-  for (int i = 0; i < n; ++i) {
-    const float w = fabsf(dot(s[i], d));
-    if (w > best) {
-      best = w;
-      best_k = i;
-    }
-  }
+  const int best_k = closest_operator(k, conj(delta));
   quaternion q = times(s[best_k], delta);
   if (q.w < 0.0f) q = {-q.w, -q.x, -q.y, -q.z};
 
@@ -217,18 +50,10 @@ void disorientation(int code, const euler3& e1, const euler3& e2, gmatrix& g, ve
 
   // S_m M S_m^T has the axis S_m r, its inverse -S_m r: take the image that lies deepest
   // inside the triangle, the first one at a tie.
-  int best_m = 0;
-  bool inverse = false;
-  vec3 best_r = r;
-  float best_margin = margin(k, r);
-  for (int m = 0; m < n; ++m) {
-    vec3 t;
-    mtov(k.matrices[m], r, t);
-    const vec3 minus_t = {-t[0], -t[1], -t[2]};
-    const float a = margin(k, t), b = margin(k, minus_t);
-    if (a > best_margin) best_margin = a, best_m = m, inverse = false, best_r = t;
-    if (b > best_margin) best_margin = b, best_m = m, inverse = true, best_r = minus_t;
-  }
+  const triangle_image image = into_triangle(k, r);
+  const int best_m = image.m;
+  const bool inverse = image.inverse;
+  const vec3 best_r = image.r;
   quaternion chosen = times(times(s[best_m], q), conj(s[best_m]));
   if (inverse) chosen = conj(chosen);
 

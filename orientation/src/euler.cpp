@@ -5,6 +5,7 @@
 #include <math.h>
 
 #include "matrix_index.hpp"
+#include "turn.hpp"
 
 namespace orientation {
 
@@ -50,14 +51,6 @@ void etog(const euler3& e, gmatrix& g) {
 }
 
 namespace {
-
-// An angle in [-2pi, 2pi] brought into [0, 2pi]; a negative zero comes back as +0.
-float into_turn(float a) {
-  const float two_pi = const1 + const1;
-  if (a < 0.0f) a = a + two_pi;
-  if (a > two_pi) a = a - two_pi;
-  return a + 0.0f;
-}
 
 // The angle from the direction (cx, sx) to the direction (cy, sy), in [-pi, pi],
 // formed without adding angles, so that a small gap keeps its relative accuracy.

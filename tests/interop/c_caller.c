@@ -83,10 +83,54 @@ static void check_search(void) {
   check(g[0] == 7.0f && g[8] == 7.0f && axis[2] == 7.0f, "disg with count 0 writes no g or axis");
 }
 
+/* The whole-map routines through flat float arrays: a quaternion of etoq, two pairs of
+ * disorientations with and without axes, the threshold test, and a weighted mean. */
+static void check_whole_map(void) {
+  const float e[3] = {0.4f, 0.7f, 1.1f};
+  float q[8], back[3];
+  etoq(e, q);
+  check(q[0] >= 0.0f && near(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3], 1.0f, 1e-6f),
+        "etoq gives a unit quaternion with w >= 0");
+  qtoe(q, back);
+  check(near(back[0], e[0], 1e-5f) && near(back[1], e[1], 1e-5f) && near(back[2], e[2], 1e-5f),
+        "qtoe gives the angles back");
+  /* The second orientation: the first turned by 5 degrees about the crystal [001]. */
+  const float h = 0.5f * 5.0f * ORIENTATION_PI / 180.0f;
+  const float t[4] = {cosf(h), 0.0f, 0.0f, -sinf(h)};
+  q[4] = t[0] * q[0] - t[3] * q[3];
+  q[5] = t[0] * q[1] - t[3] * q[2];
+  q[6] = t[0] * q[2] + t[3] * q[1];
+  q[7] = t[0] * q[3] + t[3] * q[0];
+  const float a[8] = {q[0], q[1], q[2], q[3], q[0], q[1], q[2], q[3]};
+  float angle[3] = {-1.0f, -1.0f, 99.0f}, axis[6];
+  int status = -1;
+  disorientations(3, 2, a, q, angle, axis, &status);
+  check(status == 0 && angle[0] == 0.0f && near(angle[1], 5.0f * ORIENTATION_PI / 180.0f, 1e-5f),
+        "disorientations gives 0 and 5 degrees");
+  check(near(axis[5], 1.0f, 1e-5f) && angle[2] == 99.0f, "about [001], nothing past n");
+  disorientations(3, 2, a, q, angle, NULL, &status);
+  check(status == 0, "disorientations without axes");
+  unsigned char below[2] = {7, 7};
+  disorientations_below(3, 2, a, q, 0.05f, below, &status);
+  check(status == 0 && below[0] == 1 && below[1] == 0, "below 0.05 rad: the first pair only");
+  disorientations(12, 2, a, q, angle, NULL, &status);
+  check(status == 1, "an unknown class code is refused");
+
+  const float weight[2] = {1.0f, 3.0f};
+  float mean[4], spread = -1.0f;
+  mean_orientation(3, 2, q, weight, mean, &spread, &status);
+  check(status == 0 && mean[0] >= 0.0f, "mean_orientation of two");
+  /* The mean lies 3.75 degrees from the first and 1.25 from the second: (3.75 + 3 * 1.25) / 4. */
+  check(near(spread, 1.875f * ORIENTATION_PI / 180.0f, 1e-4f), "the weighted spread is 1.875 degrees");
+  mean_orientation(3, 2, q, NULL, mean, NULL, &status);
+  check(status == 0, "mean_orientation without weights or spread");
+}
+
 int main(void) {
   check_acos2();
   check_etog_and_in_place();
   check_search();
+  check_whole_map();
   if (failures == 0) printf("all checks passed\n");
   return failures == 0 ? 0 : 1;
 }

@@ -2,7 +2,7 @@
 ! block (orientation/orientation.inc).
 ! A 3x3 Fortran array has the library's storage order, so g(i,j) is element (i,j).
 program fortran_caller
-  use, intrinsic :: iso_c_binding, only: c_float, c_int
+  use, intrinsic :: iso_c_binding, only: c_float, c_int, c_signed_char, c_loc, c_null_ptr
   implicit none
 
   include 'orientation/orientation.inc'
@@ -12,6 +12,8 @@ program fortran_caller
   real(c_float) :: degrees(3), radians(3), g(3, 3)
   real(c_float) :: table(216), e1(3), e2(3), axis(3), angle
   integer(c_int) :: count, status
+  real(c_float), target :: q(4, 2), w(2), angles(2), axes(3, 2), mean(4), spread
+  integer(c_signed_char) :: below(2)
 
   degrees = [90.0_c_float, 180.0_c_float, 0.0_c_float]
   call dtorad3(degrees, radians)
@@ -65,6 +67,37 @@ program fortran_caller
   call disorientation(9_c_int, e1, e2, g, axis, angle, status)
   if (status == 0) then
     print *, "FAILED: disorientation accepted class code 9"
+    error stop 1
+  end if
+
+  ! The whole-map routines: two orientations as quaternions, 90 degrees apart about the
+  ! third axis, which the cubic class sees as one orientation.
+  call etoq([0.3_c_float, 0.4_c_float, 0.5_c_float], q(:, 1))
+  call etoq([0.3_c_float, 0.4_c_float, 0.5_c_float + pi / 2], q(:, 2))
+  call disorientations(3_c_int, 2_c_int, q, q(:, [2, 2]), angles, c_loc(axes), status)
+  if (status /= 0 .or. abs(angles(1)) > 1.0e-5_c_float .or. angles(2) /= 0) then
+    print *, "FAILED: disorientations gave", status, angles
+    error stop 1
+  end if
+  call disorientations(5_c_int, 1_c_int, q, q(:, 2), angles, c_null_ptr, status)
+  if (status /= 0 .or. abs(angles(1) - pi / 2) > 1.0e-5_c_float) then
+    print *, "FAILED: orthorhombic disorientations gave", status, angles
+    error stop 1
+  end if
+  call disorientations_below(5_c_int, 1_c_int, q, q(:, 2), 0.1_c_float, below, status)
+  if (status /= 0 .or. below(1) /= 0) then
+    print *, "FAILED: disorientations_below gave", status, below
+    error stop 1
+  end if
+  w = [1.0_c_float, 2.0_c_float]
+  call mean_orientation(3_c_int, 2_c_int, q, c_loc(w), mean, c_loc(spread), status)
+  if (status /= 0 .or. spread > 1.0e-5_c_float .or. mean(1) < 0) then
+    print *, "FAILED: mean_orientation gave", status, mean, spread
+    error stop 1
+  end if
+  call mean_orientation(3_c_int, 0_c_int, q, c_null_ptr, mean, c_null_ptr, status)
+  if (status /= 1) then
+    print *, "FAILED: mean_orientation accepted n = 0"
     error stop 1
   end if
 

@@ -6,7 +6,8 @@
  *   vector x, y, z: 3 floats;
  *   matrix: 9 floats, column by column, g(i,j) at (i-1) + 3*(j-1) counted from 0;
  *   operator table: 216 floats, 24 matrices of 9 one after another;
- *   angle pair theta, phi: 2 floats.
+ *   angle pair theta, phi: 2 floats;
+ *   quaternion w, x, y, z: 4 floats, and n of them 4n floats one after another.
  * Scalar inputs are passed by value, scalar outputs through pointers. All arithmetic
  * is single precision and matches the C++ routines bit for bit.
  *
@@ -94,6 +95,32 @@ void disgfz(const float table[216], int count, const float e1[3], const float e2
  * is 1 and g, axis and *angle keep their values. */
 void disorientation(int code, const float e1[3], const float e2[3], float g[9], float axis[3],
                     float* angle, int* status);
+
+/* --- Whole maps: quaternions, disorientations over arrays, mean orientations -------
+ * Arrays of n entries; nothing is written past n, nothing is allocated, the inputs are
+ * left as they were, and any number of threads may call at once. A null pointer for an
+ * optional output means "not wanted", for weights "all equal". */
+
+/* The unit quaternion q (w >= 0) whose rotation v -> q v q^-1 has the matrix etog(e). */
+void etoq(const float e[3], float q[4]);
+/* Euler angles e of q (either sign), in gtoe's ranges and with gtoe's forms at Phi = 0, pi. */
+void qtoe(const float q[4], float e[3]);
+/* For n pairs of quaternions (q1, q2: 4n floats each, either sign): angle[k] (n floats), the
+ * disorientation angle under class code 1 to 5 as disorientation gives it, and, unless axis
+ * is null, axis[3k..3k+2], its axis in the class's standard triangle. *status 0; n < 0 or
+ * another code: 1, nothing written. */
+void disorientations(int code, int n, const float* q1, const float* q2, float* angle,
+                     float* axis, int* status);
+/* For n pairs: below[k] = 1 when the angle disorientations gives is below threshold
+ * (radians), else 0. *status 0; n < 0 or another code: 1, nothing written. */
+void disorientations_below(int code, int n, const float* q1, const float* q2, float threshold,
+                           unsigned char* below, int* status);
+/* The mean orientation of n quaternions q (4n floats) of one grain under class code 1 to 5,
+ * weighted by weight (n positive floats, or null for equal weights), into mean (w >= 0),
+ * and unless spread is null the (weighted) mean disorientation to it in radians.
+ * *status 0; n <= 0, a weight <= 0 or another code: 1, nothing written. */
+void mean_orientation(int code, int n, const float* q, const float* weight, float mean[4],
+                      float* spread, int* status);
 
 #ifdef __cplusplus
 }
