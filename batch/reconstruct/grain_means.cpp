@@ -1,5 +1,6 @@
 #include "reconstruct/grain_records.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -17,23 +18,51 @@ struct grain_points {
 };
 
 grain_points list_grain_points(const map_points& points, const std::uint8_t* taken_in,
-                               const reconstruction& result) {
+                               const reconstruction& result, int threads) {
   grain_points list;
-  const std::size_t ngrains = result.grains.size();
+  const long ngrains = long(result.grains.size());
   list.start.resize(ngrains + 1);
   list.start[0] = 0;
-  for (std::size_t g = 0; g < ngrains; ++g)
-    list.start[g + 1] = list.start[g] + result.grains[g].npoints;
+  for (long g = 0; g < ngrains; ++g) list.start[g + 1] = list.start[g] + result.grains[g].npoints;
   list.index.reset(new int[list.start[ngrains]]);
-  std::vector<long> next(list.start.begin(), list.start.end() - 1);
   const int* grain_of = result.grain_of.data();
   const long n = points.npoints();
   int* index = list.index.get();
-  for (long i = 0; i < n; ++i) {
-    const int g = grain_of[i];
-    if (g == 0) continue;
-    index[next[g - 1]++] = (taken_in && taken_in[i]) ? ~int(i) : int(i);
+  auto store = [&](long begin, long end, long* next) {
+    for (long i = begin; i < end; ++i) {
+      const int g = grain_of[i];
+      if (g == 0) continue;
+      index[next[g - 1]++] = (taken_in && taken_in[i]) ? ~int(i) : int(i);
+    }
+  };
+  // In parallel, each part of the points needs a place to start for every grain: the
+  // points of the grain in the parts before it. That table is small unless the grains are
+  // many; then the points are stored in one pass.
+  const long nparts = std::min<long>(std::max(threads, 1), n);
+  if (nparts < 2 || ngrains * nparts > n / 4) {
+    std::vector<long> next(list.start.begin(), list.start.end() - 1);
+    store(0, n, next.data());
+    return list;
   }
+  std::vector<long> next(std::size_t(ngrains * nparts), 0);  // part k's at k * ngrains
+  run_parts(threads, n, [&](int k, long begin, long end) {
+    long* count = next.data() + k * ngrains;
+    for (long i = begin; i < end; ++i)
+      if (grain_of[i] != 0) ++count[grain_of[i] - 1];
+  });
+  run_parts(threads, ngrains, [&](int, long g0, long g1) {
+    for (long g = g0; g < g1; ++g) {
+      long place = list.start[g];
+      for (long k = 0; k < nparts; ++k) {
+        const long count = next[k * ngrains + g];
+        next[k * ngrains + g] = place;
+        place += count;
+      }
+    }
+  });
+  run_parts(threads, n, [&](int k, long begin, long end) {
+    store(begin, end, next.data() + k * ngrains);
+  });
   return list;
 }
 
@@ -41,7 +70,7 @@ grain_points list_grain_points(const map_points& points, const std::uint8_t* tak
 
 void describe_grains(const map_points& points, const std::uint8_t* taken_in,
                      reconstruction& result, int threads) {
-  const grain_points list = list_grain_points(points, taken_in, result);
+  const grain_points list = list_grain_points(points, taken_in, result, threads);
   std::vector<std::vector<orientation::quat>> own(std::max(threads, 1));
   run_chunks(threads, long(result.grains.size()), 64, [&](int worker, long g0, long g1) {
     std::vector<orientation::quat>& q = own[worker];
