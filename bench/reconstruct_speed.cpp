@@ -1,10 +1,13 @@
 // Speed of the grain reconstruction alone, on a map made in memory: a Voronoi
 // tessellation of 3000 x 3000 points (9999 grains by default), every point turned by up
-// to one degree, one point in 2000 misindexed and one in 5000 unindexed. reconstruct()
+// to one degree (--noise), one point in 2000 misindexed and one in 5000 unindexed. reconstruct()
 // runs in turns on one thread and on every CPU of the affinity mask (taskset limits
 // it); the medians, the points per second and the peak memory it adds are printed.
 //
-//   reconstruct_speed [--size 3000] [--grains 9999] [--grid 1|0] [--rounds 5]
+//   reconstruct_speed [--size 3000] [--grains 9999] [--grid 1|0] [--rounds 5] [--noise 1]
+//
+// --noise is the largest turn of a point in degrees: 30 makes most points a grain of
+// their own before dissolving.
 #include <orientation/orientation.hpp>
 
 #include <algorithm>
@@ -52,7 +55,7 @@ orientation::quat turned(const orientation::quat& q, double max_angle, random_st
 
 /// A square grid of size x size points, step 0.5, or a hexagonal one of size rows of
 /// size and size - 1 points by turns.
-tjmap::map_points make_map(int size, int ngrains, bool hexagonal) {
+tjmap::map_points make_map(int size, int ngrains, bool hexagonal, double noise) {
   tjmap::map_points m;
   m.hexagonal = hexagonal;
   m.phase_class = {3};
@@ -81,7 +84,7 @@ tjmap::map_points make_map(int size, int ngrains, bool hexagonal) {
       m.y.push_back(float(double(p.y) * 1e-5));
       const std::uint64_t roll = rng.below(10000);
       m.q.push_back(roll < 5 ? random_orientation(rng)
-                             : turned(mean[nearest.find(p)], M_PI / 180, rng));
+                             : turned(mean[nearest.find(p)], noise * M_PI / 180, rng));
       m.indexed.push_back(roll >= 5 && roll < 7 ? 0 : 1);
     }
     m.row_start.push_back(long(m.q.size()));
@@ -106,6 +109,7 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   int size = 3000, ngrains = 9999, rounds = 5;
+  double noise = 1;
   bool hexagonal = false;
   for (int k = 1; k + 1 < argc; k += 2) {
     const std::string opt = argv[k];
@@ -114,8 +118,9 @@ int main(int argc, char** argv) {
     else if (opt == "--grains") ngrains = value;
     else if (opt == "--grid") hexagonal = value == 0;
     else if (opt == "--rounds") rounds = value;
+    else if (opt == "--noise") noise = std::atof(argv[k + 1]);
   }
-  const tjmap::map_points map = make_map(size, ngrains, hexagonal);
+  const tjmap::map_points map = make_map(size, ngrains, hexagonal, noise);
   const double npoints = double(map.npoints());
   const int cpus = tjmap::usable_cpus();
   std::printf("%s grid, %.0f points, %d seeds; threads 1 and %d\n",

@@ -12,19 +12,30 @@ namespace {
 bool is_junction(const vertex_cells& c) { return c.interior() && c.distinct_grains() >= 3; }
 
 /// The junctions between rows v and v + 1, in order of position.
-void junctions_between(const grid_vertices& vertices, long v, std::vector<grid_vertex>& out) {
+void junctions_between(const grid_vertices& vertices, const int* grain_of, long v,
+                       std::vector<grid_vertex>& out) {
   const grid_cells& cells = vertices.cells();
   vertex_cells c;
+  auto differ = [&](long j) {  // point j and the next one of its row are in two grains
+    return j >= 0 && j + 1 < cells.row_end(v + 1) && grain_of[j] != grain_of[j + 1];
+  };
   // Every vertex with all its cells has one of them in row v: a corner to the right of
   // each point of row v (square grid), or on a hexagonal grid one below each point and
-  // one between each two points of the row.
+  // one between each two points of the row. Three grains meet only where two cells of
+  // one row beside each other differ, which passes over most vertices at a glance.
   for (long i = cells.row_begin(v); i < cells.row_end(v); ++i) {
     const long p = cells.position(v, i);
+    const bool next_differs = i + 1 < cells.row_end(v) && grain_of[i] != grain_of[i + 1];
     if (cells.hexagonal()) {
-      vertices.look({v, p}, c);
-      if (is_junction(c)) out.push_back({v, p});
-    }
-    if (i + 1 < cells.row_end(v)) {
+      if (differ(cells.at(v + 1, p - 1))) {
+        vertices.look({v, p}, c);
+        if (is_junction(c)) out.push_back({v, p});
+      }
+      if (next_differs) {
+        vertices.look({v, p + 1}, c);
+        if (is_junction(c)) out.push_back({v, p + 1});
+      }
+    } else if (i + 1 < cells.row_end(v) && (next_differs || differ(cells.at(v + 1, p)))) {
       vertices.look({v, p + 1}, c);
       if (is_junction(c)) out.push_back({v, p + 1});
     }
@@ -39,7 +50,7 @@ std::vector<junction_record> find_junctions(const map_points& points, const int*
   const long nrowpairs = std::max(0L, points.nrows() - 1);
   std::vector<std::vector<grid_vertex>> parts(std::max(threads, 1));
   const int nparts = run_parts(threads, nrowpairs, [&](int k, long v0, long v1) {
-    for (long v = v0; v < v1; ++v) junctions_between(vertices, v, parts[k]);
+    for (long v = v0; v < v1; ++v) junctions_between(vertices, grain_of, v, parts[k]);
   });
   std::vector<grid_vertex> in_order;
   for (int k = 0; k < nparts; ++k) in_order.insert(in_order.end(), parts[k].begin(), parts[k].end());
