@@ -70,78 +70,54 @@ class pair_tester {
   std::array<pair_batch, nclasses> batches_;
 };
 
-/// Queues the pairs of point i of row r with its right neighbour (when within_row) and
-/// with its neighbours in the next row (when down).
-template <class Sink>
-void add_pairs(const map_points& points, const grid_cells& cells, long r, long i, bool within_row,
-               bool down, pair_tester& tester, Sink& sink) {
-  if (!points.indexed[i]) return;
-  if (within_row && i + 1 < cells.row_end(r)) tester.add(int(i), int(i + 1), sink);
-  if (!down) return;
-  const long p = cells.position(r, i);
-  if (cells.hexagonal()) {
-    if (long j = cells.at(r + 1, p - 1); j >= 0) tester.add(int(i), int(j), sink);
-    if (long j = cells.at(r + 1, p + 1); j >= 0) tester.add(int(i), int(j), sink);
-  } else if (long j = cells.at(r + 1, p); j >= 0) {
-    tester.add(int(i), int(j), sink);
+/// Calls f(i, j) for every point i of row r and its neighbour j in row r + 1: on a
+/// hexagonal grid first all those at one half step to the left, then to the right.
+template <class F>
+void for_each_pair_down(const grid_cells& cells, long r, F&& f) {
+  const long len = cells.row_end(r) - cells.row_begin(r);
+  const long next_len = cells.row_end(r + 1) - cells.row_begin(r + 1);
+  static constexpr int hexagonal_sides[] = {-1, 1}, square_side[] = {0};
+  const int* sides = cells.hexagonal() ? hexagonal_sides : square_side;
+  for (int k = 0; k < (cells.hexagonal() ? 2 : 1); ++k) {
+    // Point c of row r lies beside point c + shift of row r + 1.
+    const long d = cells.row_offset(r) + sides[k] - cells.row_offset(r + 1);
+    if (d & 1) continue;
+    const long shift = d / 2;
+    const long c0 = std::max(0L, -shift), c1 = std::min(len, next_len - shift);
+    for (long c = c0; c < c1; ++c)
+      f(cells.row_begin(r) + c, cells.row_begin(r + 1) + c + shift);
   }
 }
 
-/// When every phase has one class, the pairs of a row with its right neighbours, or with
-/// the neighbours in the next row on one side, are pairs of two runs of consecutive
-/// points: they are tested where the points lie, a run at a time, without being copied,
-/// and the pairs that may not join (a point in no grain, two phases) are passed over after.
-class run_tester {
+/// The pairs of each row with its right neighbours, tested where the points lie, a run
+/// at a time, without being copied (for maps whose phases all have one class); the pairs
+/// that may not join (a point in no grain, two phases) are passed over after the test.
+class row_tester {
  public:
-  run_tester(const map_points& points, const grid_cells& cells, float threshold, int code)
-      : points_(points), cells_(cells), threshold_(threshold), code_(code) {}
+  row_tester(const map_points& points, float threshold, int code)
+      : points_(points), threshold_(threshold), code_(code) {}
 
   /// Tests point i with point i + 1 for i in [begin, end - 1).
   template <class Sink>
   void within_row(long begin, long end, Sink& sink) {
-    test(begin, begin + 1, end - begin - 1, sink);
-  }
-
-  /// Tests the points of row r with their neighbours in row r + 1.
-  template <class Sink>
-  void down(long r, Sink& sink) {
-    const long len = cells_.row_end(r) - cells_.row_begin(r);
-    const long next_len = cells_.row_end(r + 1) - cells_.row_begin(r + 1);
-    static constexpr int hexagonal_sides[] = {-1, 1}, square_side[] = {0};
-    const int* sides = cells_.hexagonal() ? hexagonal_sides : square_side;
-    for (int k = 0; k < (cells_.hexagonal() ? 2 : 1); ++k) {
-      const int side = sides[k];
-      // Point c of row r lies beside point c + shift of row r + 1.
-      const long d = cells_.row_offset(r) + side - cells_.row_offset(r + 1);
-      if (d & 1) continue;
-      const long shift = d / 2;
-      const long c0 = std::max(0L, -shift), c1 = std::min(len, next_len - shift);
-      if (c1 > c0)
-        test(cells_.row_begin(r) + c0, cells_.row_begin(r + 1) + c0 + shift, c1 - c0, sink);
-    }
-  }
-
- private:
-  template <class Sink>
-  void test(long a, long b, long n, Sink& sink) {
     const auto* indexed = points_.indexed.data();
     const auto* phase = points_.phase.data();
-    for (long k = 0; k < n; k += batch_pairs) {
-      const int m = int(std::min<long>(batch_pairs, n - k));
+    for (long k = begin; k + 1 < end; k += batch_pairs) {
+      const int m = int(std::min<long>(batch_pairs, end - 1 - k));
       int status = 0;
-      orientation::disorientations_below(code_, m, points_.q.data() + a + k,
-                                         points_.q.data() + b + k, threshold_, below_.data(),
+      orientation::disorientations_below(code_, m, points_.q.data() + k,
+                                         points_.q.data() + k + 1, threshold_, below_.data(),
                                          status);
       for (int j = 0; j < m; ++j) {
-        const long i = a + k + j, o = b + k + j;
-        if (below_[j] && indexed[i] && indexed[o] && phase[i] == phase[o])
-          sink(int(i), int(o));
+        const long i = k + j;
+        if (below_[j] && indexed[i] && indexed[i + 1] && phase[i] == phase[i + 1])
+          sink(int(i), int(i + 1));
       }
     }
   }
 
+ private:
   const map_points& points_;
-  const grid_cells& cells_;
   float threshold_;
   int code_;
   std::array<unsigned char, batch_pairs> below_;
@@ -155,6 +131,21 @@ int single_class(const map_points& points) {
   return code >= 1 && code <= nclasses ? code : 0;
 }
 
+/// The forest of one band of rows while it is joined: links go to the smaller root.
+struct band_forest {
+  int* parent;
+  int root(int x) const {
+    while (parent[x] != x) x = parent[x] = parent[parent[x]];
+    return x;
+  }
+  void operator()(int a, int b) const {
+    a = root(a);
+    b = root(b);
+    if (a < b) parent[b] = a;
+    else if (b < a) parent[a] = b;
+  }
+};
+
 /// Joins the points of rows [r0, r1) among themselves, into a forest of the band's own
 /// points, flattened, with the sizes at its roots; the joined pairs between the band's
 /// last row and the next go to border.
@@ -165,36 +156,51 @@ void join_band(const map_points& points, const grid_cells& cells, float threshol
   const long begin = cells.row_begin(r0), end = cells.row_begin(r1);
   for (long i = begin; i < end; ++i) parent[i] = points.indexed[i] ? int(i) : -1;
 
-  auto unite = [parent](int a, int b) {
-    auto root = [parent](int x) {
-      while (parent[x] != x) x = parent[x] = parent[parent[x]];
-      return x;
-    };
-    a = root(a);
-    b = root(b);
-    if (a < b) parent[b] = a;
-    else if (b < a) parent[a] = b;
-  };
-  auto keep = [&border](int a, int b) { border.emplace_back(a, b); };
-  const bool last_band = r1 == cells.nrows();
-  if (const int code = single_class(points)) {
-    run_tester tester(points, cells, threshold, code);
-    for (long r = r0; r < r1; ++r) {
-      tester.within_row(cells.row_begin(r), cells.row_end(r), unite);
-      if (r + 1 < r1) tester.down(r, unite);
+  band_forest unite{parent};
+  const auto* indexed = points.indexed.data();
+  const auto* phase = points.phase.data();
+  auto may_join = [&](long i, long j) { return indexed[i] && indexed[j] && phase[i] == phase[j]; };
+  const int code = single_class(points);
+  row_tester rows(points, threshold, code);
+  pair_tester tester(points, threshold);
+  std::vector<std::pair<int, int>> later;
+  for (long r = r0; r < r1; ++r) {
+    if (code) {
+      rows.within_row(cells.row_begin(r), cells.row_end(r), unite);
+    } else {
+      for (long i = cells.row_begin(r); i + 1 < cells.row_end(r); ++i)
+        if (may_join(i, i + 1)) tester.add(int(i), int(i + 1), unite);
+      tester.flush_all(unite);
     }
-    if (!last_band) tester.down(r1 - 1, keep);
-  } else {
-    pair_tester tester(points, threshold);
-    for (long r = r0; r < r1; ++r)
-      for (long i = cells.row_begin(r); i < cells.row_end(r); ++i)
-        add_pairs(points, cells, r, i, true, r + 1 < r1, tester, unite);
+    if (r == r0) continue;
+    // The pairs with the row before, whose runs of joined points are joined already: only
+    // pairs between points not joined yet are tested, at first one of each run of pairs
+    // between the same two grains, then those of the rest still not joined.
+    int last_a = -1, last_b = -1;
+    later.clear();
+    for_each_pair_down(cells, r - 1, [&](long i, long j) {
+      if (!may_join(i, j)) return;
+      const int a = unite.root(int(i)), b = unite.root(int(j));
+      if (a == b) return;
+      if (a == last_a && b == last_b) {
+        later.emplace_back(int(i), int(j));
+        return;
+      }
+      last_a = a;
+      last_b = b;
+      tester.add(int(i), int(j), unite);
+    });
     tester.flush_all(unite);
-    if (!last_band) {
-      for (long i = cells.row_begin(r1 - 1); i < end; ++i)
-        add_pairs(points, cells, r1 - 1, i, false, true, tester, keep);
-      tester.flush_all(keep);
-    }
+    for (auto [i, j] : later)
+      if (unite.root(i) != unite.root(j)) tester.add(i, j, unite);
+    tester.flush_all(unite);
+  }
+  if (r1 < cells.nrows()) {
+    auto keep = [&border](int a, int b) { border.emplace_back(a, b); };
+    for_each_pair_down(cells, r1 - 1, [&](long i, long j) {
+      if (may_join(i, j)) tester.add(int(i), int(j), keep);
+    });
+    tester.flush_all(keep);
   }
 
   // Every parent has a smaller index, so in index order a point's parent already points
