@@ -1,6 +1,7 @@
 #include "reconstruct/dissolving.hpp"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -14,10 +15,13 @@ namespace {
 constexpr std::uint8_t visited = 1, taken = 2;  // the marks of a point
 
 /// The roots of the grains of fewer than min_points points, ordered by size, then index
-/// (which is the first point): bucket s is [order[start[s]], order[start[s + 1]]).
+/// (which is the first point), in buckets of one size each, ascending.
 struct small_grains {
   std::vector<int> order;
-  std::vector<long> start;
+  struct bucket {
+    long size, begin, end;  // order[begin, end) are the grains of that size
+  };
+  std::vector<bucket> buckets;
 };
 
 small_grains find_small_grains(long npoints, const grain_forest& forest, long min_points,
@@ -28,15 +32,37 @@ small_grains find_small_grains(long npoints, const grain_forest& forest, long mi
       if (forest.parent[i] == i && forest.size[i] < min_points) parts[k].push_back(int(i));
   });
   small_grains small;
-  small.start.assign(min_points + 1, 0);
-  for (int k = 0; k < nparts; ++k)
-    for (int r : parts[k]) ++small.start[forest.size[r] + 1];
-  for (long s = 1; s <= min_points; ++s) small.start[s] += small.start[s - 1];
-  std::vector<long> place(small.start.begin(), small.start.end() - 1);
-  small.order.resize(small.start[min_points]);
+  long count = 0, largest = 0;
   for (int k = 0; k < nparts; ++k) {
-    for (int r : parts[k]) small.order[place[forest.size[r]]++] = r;
+    count += long(parts[k].size());
+    for (int r : parts[k]) largest = std::max<long>(largest, forest.size[r]);
+  }
+  small.order.reserve(count);
+  for (int k = 0; k < nparts; ++k) {
+    small.order.insert(small.order.end(), parts[k].begin(), parts[k].end());
     std::vector<int>().swap(parts[k]);
+  }
+  // Sorted by size, stable, so that the index order stays within a size: by counting
+  // when the sizes are few against the grains (the usual case, many grains of a few
+  // points), else by comparison (few grains, then).
+  auto size_of = [&forest](int r) { return long(forest.size[r]); };
+  if (largest <= count + 64) {
+    std::vector<long> start(largest + 2, 0);
+    for (int r : small.order) ++start[size_of(r) + 1];
+    for (long z = 1; z <= largest + 1; ++z) start[z] += start[z - 1];
+    std::vector<int> sorted(small.order.size());
+    std::vector<long> place(start.begin(), start.end() - 1);
+    for (int r : small.order) sorted[place[size_of(r)]++] = r;
+    small.order.swap(sorted);
+  } else {
+    std::stable_sort(small.order.begin(), small.order.end(),
+                     [&](int a, int b) { return size_of(a) < size_of(b); });
+  }
+  for (long k = 0; k < count;) {
+    long e = k;
+    while (e < count && size_of(small.order[e]) == size_of(small.order[k])) ++e;
+    small.buckets.push_back({size_of(small.order[k]), k, e});
+    k = e;
   }
   return small;
 }
@@ -50,14 +76,25 @@ class dissolver {
   long run(const small_grains& small, std::uint8_t* marks) {
     marks_ = marks;
     // Grains that reach a size below min_points by a merge wait in grown[size]: a merge
-    // only makes sizes larger than the one being dissolved, so each bucket is complete
-    // when its turn comes.
-    std::vector<std::vector<int>> grown(min_points_);
-    for (long s = 1; s < min_points_; ++s) {
-      std::vector<int>& later = grown[s];
-      std::sort(later.begin(), later.end());
-      const int* a = small.order.data() + small.start[s];
-      const int* a_end = small.order.data() + small.start[s + 1];
+    // only makes sizes larger than the one being dissolved, so the grains of a size are
+    // all known when its turn comes.
+    std::map<long, std::vector<int>> grown;
+    std::vector<int> later;
+    for (std::size_t next = 0; next < small.buckets.size() || !grown.empty();) {
+      long s = next < small.buckets.size() ? small.buckets[next].size : grown.begin()->first;
+      if (!grown.empty()) s = std::min(s, grown.begin()->first);
+      const int *a = nullptr, *a_end = nullptr;
+      if (next < small.buckets.size() && small.buckets[next].size == s) {
+        a = small.order.data() + small.buckets[next].begin;
+        a_end = small.order.data() + small.buckets[next].end;
+        ++next;
+      }
+      later.clear();
+      if (!grown.empty() && grown.begin()->first == s) {
+        later.swap(grown.begin()->second);
+        grown.erase(grown.begin());
+        std::sort(later.begin(), later.end());
+      }
       auto b = later.begin();
       while (a != a_end || b != later.end()) {
         const int g = (b == later.end() || (a != a_end && *a < *b)) ? *a++ : *b++;
@@ -66,7 +103,6 @@ class dissolver {
         if (merged >= 0 && forest_.size[merged] < min_points_)
           grown[forest_.size[merged]].push_back(merged);
       }
-      std::vector<int>().swap(later);
     }
     return ndissolved_;
   }

@@ -49,6 +49,12 @@ std::vector<std::string> grains_as_text(const reconstruction& r,
 
 // --- Dissolving: every tie, one case a line ------------------------------------------
 
+std::vector<std::string> rows(const std::string& row, int n) { return {std::size_t(n), row}; }
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 struct dissolving_case {
   const char* name;
   std::vector<std::string> map;
@@ -76,6 +82,12 @@ TEST(Dissolving, TakesTheSmallestFirstAndBreaksEveryTie) {
        {"AAAAA", "A...A", "A.x.A", "A...A", "AAAAA"}, 0},
       {"min-points 1 keeps every grain", {"AAAA", "AxBB", "BBBB"}, 1,
        {"AAAA", "AxBB", "BBBB"}, 0},
+      {"min-points above the map: merges until no grain has a neighbour",
+       {"AAAA", "AxBB", "BBBB"}, 1000000000, {"BBBB", "BBBB", "BBBB"}, 2},
+      {"large small grains: equal sizes, the first point goes first",
+       rows("AAAAAAAAAAAAAA", 5) + rows("BBBBBBBBBBBBBB", 2) + rows("BBBBBBxBBBBBBB", 1) +
+           rows("BBBBBBBBBBBBBB", 2),
+       1000, rows("BBBBBBBBBBBBBB", 10), 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
