@@ -26,39 +26,49 @@ struct small_grains {
 
 small_grains find_small_grains(long npoints, const grain_forest& forest, long min_points,
                                int threads) {
-  std::vector<std::vector<int>> parts(std::max(threads, 1));
-  const int nparts = run_parts(threads, npoints, [&](int k, long begin, long end) {
-    for (long i = begin; i < end; ++i)
-      if (forest.parent[i] == i && forest.size[i] < min_points) parts[k].push_back(int(i));
+  // Sorted by size, then index: counted per part of the points for sizes below a bound,
+  // and each part's roots written straight to their places; the few grains of larger
+  // sizes (each of at least that many points) are sorted by comparison after them.
+  constexpr long counted_sizes = 1 << 16;
+  const long nsizes = std::min(min_points, counted_sizes);
+  const int nparts = int(std::max(1L, std::min<long>(std::max(threads, 1), npoints)));
+  std::vector<std::vector<long>> place(nparts, std::vector<long>(nsizes, 0));
+  std::vector<std::vector<int>> large(nparts);
+  auto is_small = [&](long i) { return forest.parent[i] == i && forest.size[i] < min_points; };
+  run_parts(threads, npoints, [&](int k, long begin, long end) {
+    for (long i = begin; i < end; ++i) {
+      if (!is_small(i)) continue;
+      if (forest.size[i] < nsizes) ++place[k][forest.size[i]];
+      else large[k].push_back(int(i));
+    }
   });
   small_grains small;
-  long count = 0, largest = 0;
-  for (int k = 0; k < nparts; ++k) {
-    count += long(parts[k].size());
-    for (int r : parts[k]) largest = std::max<long>(largest, forest.size[r]);
+  long count = 0;
+  for (long z = 1; z < nsizes; ++z) {
+    const long first = count;
+    for (int k = 0; k < nparts; ++k) {
+      const long n = place[k][z];
+      place[k][z] = count;
+      count += n;
+    }
+    if (count > first) small.buckets.push_back({z, first, count});
   }
-  small.order.reserve(count);
-  for (int k = 0; k < nparts; ++k) {
-    small.order.insert(small.order.end(), parts[k].begin(), parts[k].end());
-    std::vector<int>().swap(parts[k]);
+  const long counted = count;
+  for (const auto& l : large) count += long(l.size());
+  small.order.resize(count);
+  run_parts(threads, npoints, [&](int k, long begin, long end) {
+    for (long i = begin; i < end; ++i)
+      if (is_small(i) && forest.size[i] < nsizes) small.order[place[k][forest.size[i]]++] = int(i);
+  });
+  long at = counted;
+  for (const auto& l : large) {
+    std::copy(l.begin(), l.end(), small.order.begin() + at);
+    at += long(l.size());
   }
-  // Sorted by size, stable, so that the index order stays within a size: by counting
-  // when the sizes are few against the grains (the usual case, many grains of a few
-  // points), else by comparison (few grains, then).
   auto size_of = [&forest](int r) { return long(forest.size[r]); };
-  if (largest <= count + 64) {
-    std::vector<long> start(largest + 2, 0);
-    for (int r : small.order) ++start[size_of(r) + 1];
-    for (long z = 1; z <= largest + 1; ++z) start[z] += start[z - 1];
-    std::vector<int> sorted(small.order.size());
-    std::vector<long> place(start.begin(), start.end() - 1);
-    for (int r : small.order) sorted[place[size_of(r)]++] = r;
-    small.order.swap(sorted);
-  } else {
-    std::stable_sort(small.order.begin(), small.order.end(),
-                     [&](int a, int b) { return size_of(a) < size_of(b); });
-  }
-  for (long k = 0; k < count;) {
+  std::stable_sort(small.order.begin() + counted, small.order.end(),
+                   [&](int a, int b) { return size_of(a) < size_of(b); });
+  for (long k = counted; k < count;) {
     long e = k;
     while (e < count && size_of(small.order[e]) == size_of(small.order[k])) ++e;
     small.buckets.push_back({size_of(small.order[k]), k, e});
