@@ -114,11 +114,16 @@ int main(int argc, char** argv) {
   for (int k = 1; k + 1 < argc; k += 2) {
     const std::string opt = argv[k];
     const int value = std::atoi(argv[k + 1]);
-    if (opt == "--size") size = value;
-    else if (opt == "--grains") ngrains = value;
-    else if (opt == "--grid") hexagonal = value == 0;
-    else if (opt == "--rounds") rounds = value;
-    else if (opt == "--noise") noise = std::atof(argv[k + 1]);
+    if (opt == "--size")
+      size = value;
+    else if (opt == "--grains")
+      ngrains = value;
+    else if (opt == "--grid")
+      hexagonal = value == 0;
+    else if (opt == "--rounds")
+      rounds = value;
+    else if (opt == "--noise")
+      noise = std::atof(argv[k + 1]);
   }
   const tjmap::map_points map = make_map(size, ngrains, hexagonal, noise);
   const double npoints = double(map.npoints());

@@ -76,15 +76,13 @@ bool follow(const grid_vertices& vertices, grid_vertex start, int dir, segment_r
 }
 
 auto sort_key(const segment_record& s) {
-  return std::tie(s.grain1, s.grain2, s.y1, s.x1, s.y2, s.x2, s.length, s.end1grain,
-                  s.end2grain);
+  return std::tie(s.grain1, s.grain2, s.y1, s.x1, s.y2, s.x2, s.length, s.end1grain, s.end2grain);
 }
 
 }  // namespace
 
 std::vector<segment_record> trace_segments(const map_points& points, const int* grain_of,
-                                           const std::vector<grid_vertex>& junctions,
-                                           int threads) {
+                                           const std::vector<grid_vertex>& junctions, int threads) {
   const grid_vertices vertices(points, grain_of);
   std::vector<std::vector<segment_record>> found(std::max(threads, 1));
   run_chunks(threads, long(junctions.size()), 256, [&](int worker, long j0, long j1) {
@@ -95,10 +93,9 @@ std::vector<segment_record> trace_segments(const map_points& points, const int* 
   });
   std::vector<segment_record> segments;
   for (auto& part : found) segments.insert(segments.end(), part.begin(), part.end());
-  std::sort(segments.begin(), segments.end(),
-            [](const segment_record& a, const segment_record& b) {
-              return sort_key(a) < sort_key(b);
-            });
+  std::sort(segments.begin(), segments.end(), [](const segment_record& a, const segment_record& b) {
+    return sort_key(a) < sort_key(b);
+  });
   return segments;
 }
 

@@ -38,8 +38,10 @@ small_grains find_small_grains(long npoints, const grain_forest& forest, long mi
   run_parts(threads, npoints, [&](int k, long begin, long end) {
     for (long i = begin; i < end; ++i) {
       if (!is_small(i)) continue;
-      if (forest.size[i] < nsizes) ++place[k][forest.size[i]];
-      else large[k].push_back(int(i));
+      if (forest.size[i] < nsizes)
+        ++place[k][forest.size[i]];
+      else
+        large[k].push_back(int(i));
     }
   });
   small_grains small;

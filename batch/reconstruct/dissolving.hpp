@@ -10,8 +10,8 @@ namespace tjmap {
 
 /// What dissolving leaves beside the forest.
 struct dissolved_grains {
-  long ndissolved = 0;                      ///< grains merged into a neighbour
-  std::unique_ptr<std::uint8_t[]> taken_in; ///< per point: 1 when taken in (null: none was)
+  long ndissolved = 0;                       ///< grains merged into a neighbour
+  std::unique_ptr<std::uint8_t[]> taken_in;  ///< per point: 1 when taken in (null: none was)
 };
 
 /// While a grain of fewer than min_points points has a neighbouring grain (of any phase),

@@ -26,8 +26,7 @@ struct pair_batch {
 /// every pair found joined goes to a sink.
 class pair_tester {
  public:
-  pair_tester(const map_points& points, float threshold)
-      : points_(points), threshold_(threshold) {}
+  pair_tester(const map_points& points, float threshold) : points_(points), threshold_(threshold) {}
 
   /// Queues the pair (a, b) when both points may belong to a grain and have one phase.
   template <class Sink>
@@ -58,8 +57,8 @@ class pair_tester {
     pair_batch& batch = batches_[code - 1];
     if (batch.n == 0) return;
     int status = 0;
-    orientation::disorientations_below(code, batch.n, batch.q1.data(), batch.q2.data(),
-                                       threshold_, batch.below.data(), status);
+    orientation::disorientations_below(code, batch.n, batch.q1.data(), batch.q2.data(), threshold_,
+                                       batch.below.data(), status);
     for (int k = 0; k < batch.n; ++k)
       if (batch.below[k]) sink(batch.a[k], batch.b[k]);
     batch.n = 0;
@@ -84,8 +83,7 @@ void for_each_pair_down(const grid_cells& cells, long r, F&& f) {
     if (d & 1) continue;
     const long shift = d / 2;
     const long c0 = std::max(0L, -shift), c1 = std::min(len, next_len - shift);
-    for (long c = c0; c < c1; ++c)
-      f(cells.row_begin(r) + c, cells.row_begin(r + 1) + c + shift);
+    for (long c = c0; c < c1; ++c) f(cells.row_begin(r) + c, cells.row_begin(r + 1) + c + shift);
   }
 }
 
@@ -105,9 +103,8 @@ class row_tester {
     for (long k = begin; k + 1 < end; k += batch_pairs) {
       const int m = int(std::min<long>(batch_pairs, end - 1 - k));
       int status = 0;
-      orientation::disorientations_below(code_, m, points_.q.data() + k,
-                                         points_.q.data() + k + 1, threshold_, below_.data(),
-                                         status);
+      orientation::disorientations_below(code_, m, points_.q.data() + k, points_.q.data() + k + 1,
+                                         threshold_, below_.data(), status);
       for (int j = 0; j < m; ++j) {
         const long i = k + j;
         if (below_[j] && indexed[i] && indexed[i + 1] && phase[i] == phase[i + 1])
@@ -141,16 +138,18 @@ struct band_forest {
   void operator()(int a, int b) const {
     a = root(a);
     b = root(b);
-    if (a < b) parent[b] = a;
-    else if (b < a) parent[a] = b;
+    if (a < b)
+      parent[b] = a;
+    else if (b < a)
+      parent[a] = b;
   }
 };
 
 /// Joins the points of rows [r0, r1) among themselves, into a forest of the band's own
 /// points, flattened, with the sizes at its roots; the joined pairs between the band's
 /// last row and the next go to border.
-void join_band(const map_points& points, const grid_cells& cells, float threshold, long r0,
-               long r1, grain_forest& forest, std::vector<std::pair<int, int>>& border) {
+void join_band(const map_points& points, const grid_cells& cells, float threshold, long r0, long r1,
+               grain_forest& forest, std::vector<std::pair<int, int>>& border) {
   int* parent = forest.parent;
   int* size = forest.size.get();
   const long begin = cells.row_begin(r0), end = cells.row_begin(r1);

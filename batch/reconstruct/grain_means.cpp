@@ -60,16 +60,15 @@ grain_points list_grain_points(const map_points& points, const std::uint8_t* tak
       }
     }
   });
-  run_parts(threads, n, [&](int k, long begin, long end) {
-    store(begin, end, next.data() + k * ngrains);
-  });
+  run_parts(threads, n,
+            [&](int k, long begin, long end) { store(begin, end, next.data() + k * ngrains); });
   return list;
 }
 
 }  // namespace
 
-void describe_grains(const map_points& points, const std::uint8_t* taken_in,
-                     reconstruction& result, int threads) {
+void describe_grains(const map_points& points, const std::uint8_t* taken_in, reconstruction& result,
+                     int threads) {
   const grain_points list = list_grain_points(points, taken_in, result, threads);
   std::vector<std::vector<orientation::quat>> own(std::max(threads, 1));
   run_chunks(threads, long(result.grains.size()), 64, [&](int worker, long g0, long g1) {

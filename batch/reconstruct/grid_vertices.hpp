@@ -87,7 +87,8 @@ class grid_vertices {
       out.cell[2] = cells_.at(v + 1, m + 1);
       out.sides = two_below_sides;
     }
-    for (int k = 0; k < out.ncells; ++k) out.grain[k] = out.cell[k] < 0 ? 0 : grain_of_[out.cell[k]];
+    for (int k = 0; k < out.ncells; ++k)
+      out.grain[k] = out.cell[k] < 0 ? 0 : grain_of_[out.cell[k]];
   }
 
   /// The mean of the centres of the cells around an interior vertex, summed in index order.

@@ -53,7 +53,8 @@ std::vector<junction_record> find_junctions(const map_points& points, const int*
     for (long v = v0; v < v1; ++v) junctions_between(vertices, grain_of, v, parts[k]);
   });
   std::vector<grid_vertex> in_order;
-  for (int k = 0; k < nparts; ++k) in_order.insert(in_order.end(), parts[k].begin(), parts[k].end());
+  for (int k = 0; k < nparts; ++k)
+    in_order.insert(in_order.end(), parts[k].begin(), parts[k].end());
 
   std::vector<junction_record> junctions(in_order.size());
   vertex_cells c;

@@ -17,7 +17,6 @@ std::vector<junction_record> find_junctions(const map_points& points, const int*
 /// (vertices as find_junctions gives them). Sorted by grain1, grain2, y1, x1, y2, x2,
 /// then length, end1grain, end2grain.
 std::vector<segment_record> trace_segments(const map_points& points, const int* grain_of,
-                                           const std::vector<grid_vertex>& junctions,
-                                           int threads);
+                                           const std::vector<grid_vertex>& junctions, int threads);
 
 }  // namespace tjmap

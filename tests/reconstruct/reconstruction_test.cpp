@@ -35,7 +35,8 @@ std::vector<std::string> grains_as_text(const reconstruction& r,
     for (std::size_t c = 0; c < row.size(); ++c, ++i) {
       const int g = r.grain_of[i];
       char own = '?';
-      if (g == 0) own = '.';
+      if (g == 0)
+        own = '.';
       else
         for (int k = 0; k < 128; ++k)
           if (synthetic::disorientation(r.grains[g - 1].mean,
@@ -65,25 +66,43 @@ struct dissolving_case {
 
 TEST(Dissolving, TakesTheSmallestFirstAndBreaksEveryTie) {
   const std::vector<dissolving_case> cases = {
-      {"most pairs win over a larger grain", {"AAAB", "AxBB", "AABB", "BBBB"}, 2,
-       {"AAAB", "AABB", "AABB", "BBBB"}, 1},
-      {"equal pairs: the larger grain", {"AAAA", "AxBB", "BBBB"}, 2,
-       {"AAAA", "ABBB", "BBBB"}, 1},
-      {"equal pairs and size: the first point", {"AAAAA", "AxBBB", "ABBBB"}, 2,
-       {"AAAAA", "AABBB", "ABBBB"}, 1},
+      {"most pairs win over a larger grain",
+       {"AAAB", "AxBB", "AABB", "BBBB"},
+       2,
+       {"AAAB", "AABB", "AABB", "BBBB"},
+       1},
+      {"equal pairs: the larger grain", {"AAAA", "AxBB", "BBBB"}, 2, {"AAAA", "ABBB", "BBBB"}, 1},
+      {"equal pairs and size: the first point",
+       {"AAAAA", "AxBBB", "ABBBB"},
+       2,
+       {"AAAAA", "AABBB", "ABBBB"},
+       1},
       {"equal sizes: the first point goes first, into a small grain",
-       {".....", ".xzAA", "..BAA", "..BBB"}, 2, {".....", ".zzAA", "..BAA", "..BBB"}, 1},
+       {".....", ".xzAA", "..BAA", "..BBB"},
+       2,
+       {".....", ".zzAA", "..BAA", "..BBB"},
+       1},
       {"a merged grain counts what it took in and may stop being small",
-       {"AAAAA", "AyyAA", "AxyAA", "BBBBB"}, 4, {"AAAAA", "AyyAA", "AyyAA", "BBBBB"}, 1},
+       {"AAAAA", "AyyAA", "AxyAA", "BBBBB"},
+       4,
+       {"AAAAA", "AyyAA", "AyyAA", "BBBBB"},
+       1},
       {"a merged grain still small goes on merging",
-       {"AAAAA", "AyyAA", "AxyAA", "BBBBB"}, 5, {"AAAAA", "AAAAA", "AAAAA", "BBBBB"}, 2},
+       {"AAAAA", "AyyAA", "AxyAA", "BBBBB"},
+       5,
+       {"AAAAA", "AAAAA", "AAAAA", "BBBBB"},
+       2},
       {"a small grain without a neighbouring grain stays",
-       {"AAAAA", "A...A", "A.x.A", "A...A", "AAAAA"}, 5,
-       {"AAAAA", "A...A", "A.x.A", "A...A", "AAAAA"}, 0},
-      {"min-points 1 keeps every grain", {"AAAA", "AxBB", "BBBB"}, 1,
-       {"AAAA", "AxBB", "BBBB"}, 0},
+       {"AAAAA", "A...A", "A.x.A", "A...A", "AAAAA"},
+       5,
+       {"AAAAA", "A...A", "A.x.A", "A...A", "AAAAA"},
+       0},
+      {"min-points 1 keeps every grain", {"AAAA", "AxBB", "BBBB"}, 1, {"AAAA", "AxBB", "BBBB"}, 0},
       {"min-points above the map: merges until no grain has a neighbour",
-       {"AAAA", "AxBB", "BBBB"}, 1000000000, {"BBBB", "BBBB", "BBBB"}, 2},
+       {"AAAA", "AxBB", "BBBB"},
+       1000000000,
+       {"BBBB", "BBBB", "BBBB"},
+       2},
       {"large small grains: equal sizes, the first point goes first",
        rows("AAAAAAAAAAAAAA", 5) + rows("BBBBBBBBBBBBBB", 2) + rows("BBBBBBxBBBBBBB", 1) +
            rows("BBBBBBBBBBBBBB", 2),
@@ -148,7 +167,7 @@ struct boundary_case {
 
 TEST(Segments, JunctionsAndSegmentsOfHandMadeGrids) {
   const double h = double(std::sqrt(3.0f) / 2);  // the hexagonal rows' distance
-  const double side = 1 / std::sqrt(3.0);         // a hexagon's side
+  const double side = 1 / std::sqrt(3.0);        // a hexagon's side
   const std::vector<boundary_case> cases = {
       {"a block on a boundary: two triple points, two segments",
        false,
@@ -222,8 +241,8 @@ synthetic::tessellation noisy_tessellation(bool hexagonal, std::vector<long>& mi
     const long r = long(m.y[i] / (m.y[m.row_start[1]] - m.y[0]) + 0.5);
     if (r < radius || r + radius >= m.nrows()) return false;
     for (long j = 0; j < m.npoints(); ++j)
-      if (std::abs(m.x[j] - m.x[i]) <= radius + 0.01f && std::abs(m.y[j] - m.y[i]) <= radius + 0.01f &&
-          t.seed_of[j] != t.seed_of[i])
+      if (std::abs(m.x[j] - m.x[i]) <= radius + 0.01f &&
+          std::abs(m.y[j] - m.y[i]) <= radius + 0.01f && t.seed_of[j] != t.seed_of[i])
         return false;
     return true;
   };
@@ -301,7 +320,8 @@ TEST(Grains, OrientationsAcrossTheEdgeOfTheFundamentalZoneJoin) {
     m.phase_class = {code};
     const reconstruction r = run(m);
     ASSERT_EQ(r.grains.size(), 1u);
-    EXPECT_LT(synthetic::disorientation(r.grains[0].mean, synthetic::quat_of(0.4f, 0.6f, float(M_PI / 4)), code),
+    EXPECT_LT(synthetic::disorientation(r.grains[0].mean,
+                                        synthetic::quat_of(0.4f, 0.6f, float(M_PI / 4)), code),
               0.5f * degree);
     EXPECT_LT(r.grains[0].spread, 1 * degree);
   }

@@ -63,7 +63,8 @@ inline orientation::quat quat_of(float phi1, float Phi, float phi2) {
 }
 
 /// The cubic disorientation of two orientations, radians.
-inline float disorientation(const orientation::quat& a, const orientation::quat& b, int code = cubic) {
+inline float disorientation(const orientation::quat& a, const orientation::quat& b,
+                            int code = cubic) {
   float angle = 0;
   int status = 0;
   orientation::disorientations(code, 1, &a, &b, &angle, nullptr, status);
@@ -101,8 +102,10 @@ inline map_points from_text(bool hexagonal, const std::vector<std::string>& rows
   long i = 0;
   for (const auto& row : rows)
     for (char c : row) {
-      if (c == '.') m.indexed[i] = 0;
-      else m.q[i] = distinct_orientation((unsigned char)c % 64);
+      if (c == '.')
+        m.indexed[i] = 0;
+      else
+        m.q[i] = distinct_orientation((unsigned char)c % 64);
       ++i;
     }
   return m;
@@ -115,8 +118,8 @@ struct tessellation {
   std::vector<orientation::quat> seed_mean;  ///< per seed, the orientation before noise
 };
 
-/// nseeds grains (at most 63), seed s with distinct_orientation(s + 1), every point turned by up to noise
-/// radians about a random axis.
+/// nseeds grains (at most 63), seed s with distinct_orientation(s + 1), every point turned by up to
+/// noise radians about a random axis.
 inline tessellation voronoi(bool hexagonal, int nrows, int ncols, int nseeds, float noise,
                             std::uint64_t seed) {
   tessellation t;
