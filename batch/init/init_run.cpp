@@ -8,15 +8,15 @@
 #include <exception>
 #include <string>
 
-#include "io/console.hpp"
-#include "io/file_io.hpp"
 #include "init/findings.hpp"
 #include "init/input_file.hpp"
 #include "init/options.hpp"
 #include "input/ang_header.hpp"
 #include "input/line_counts.hpp"
-#include "tables/run_tables.hpp"
+#include "io/console.hpp"
+#include "io/file_io.hpp"
 #include "io/io_error.hpp"
+#include "tables/run_tables.hpp"
 
 #ifndef TJMAP_VERSION
 #define TJMAP_VERSION "unknown"
@@ -33,8 +33,8 @@ void tell(const std::string& line) { report_failure(line); }
 
 /// Segment lines of an existing file (its lines after the header), without creating it.
 int segment_lines(const std::string& path) {
-  const int lines = count_lines(open_for_reading(path), path);
-  return lines - count_header_lines(path, lines);
+  const file_lines lines = count_file_lines(open_for_reading(path), path);
+  return lines.lines - lines.header_lines;
 }
 
 /// The series around the map: its numbers and its segment files.
@@ -62,8 +62,8 @@ void find_series(init_findings& f) {
 void look_at_map(init_findings& f) {
   const std::string& mapfile = f.mapfile;
   // The header ends at the first line without a "#": no count of all lines is needed.
-  const int nheader = count_header_lines(mapfile, INT_MAX);
-  const ang_header header = read_ang_header(mapfile, nheader);
+  const ang_header header = read_ang_header(mapfile);
+  const int nheader = header.nheader;
   f.survey = survey_grid(mapfile, nheader, max_grains + 1);
   if (f.survey.npoints == 0)
     throw io_error(mapfile + ": no data line after its " + std::to_string(nheader) +

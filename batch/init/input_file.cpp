@@ -1,11 +1,7 @@
 #include "init/input_file.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "init/real_text.hpp"
-#include "io/io_error.hpp"
+#include "io/file_io.hpp"
 
 namespace tjmap {
 namespace {
@@ -57,18 +53,15 @@ std::string input_file_text(const run_params& p) {
 }
 
 bool write_input_file(const std::string& path, const std::string& text, bool replace) {
-  // "x": created only when it does not exist, so an existing file is never replaced
-  // unasked, even by another program racing this one.
-  std::FILE* f = std::fopen(path.c_str(), replace ? "wb" : "wbx");
-  if (!f) {
-    if (!replace && errno == EEXIST) return false;
-    throw io_error(path + ": cannot create: " + std::strerror(errno));
+  replacement_file out(path, "cannot create");
+  write_all(out.fd(), text.data(), text.size(), path, "cannot write");
+  if (replace) {
+    out.commit("cannot write", "cannot create");
+    return true;
   }
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  const int saved = errno;
-  if (std::fclose(f) != 0 || !written)
-    throw io_error(path + ": cannot write: " + std::strerror(written ? errno : saved));
-  return true;
+  // Put in place only where no file is, so that an existing one is never replaced
+  // unasked, even by another program racing this one.
+  return out.commit_new("cannot write", "cannot create");
 }
 
 }  // namespace tjmap

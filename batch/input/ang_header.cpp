@@ -1,19 +1,14 @@
 #include "input/ang_header.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
+#include "input/line_counts.hpp"
 #include "input/number_text.hpp"
-#include "io/io_error.hpp"
 
 namespace tjmap {
 namespace {
-
-constexpr std::size_t line_room = 4096;  // characters of a header line looked at
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -50,10 +45,6 @@ void take_number(std::string_view value, std::optional<T>& field) {
   if (ok) field = v;
 }
 
-struct file_closer {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 }  // namespace
 
 void take_header_line(std::string_view line, ang_header& header) {
@@ -86,27 +77,21 @@ void take_header_line(std::string_view line, ang_header& header) {
   }
 }
 
-ang_header read_ang_header(const std::string& path, int nheader) {
+ang_header read_ang_header(const std::string& path) {
   ang_header header;
-  header.nheader = nheader;
-  if (nheader <= 0) return header;
-  std::unique_ptr<std::FILE, file_closer> in(std::fopen(path.c_str(), "rb"));
-  if (!in) throw io_error(path + ": cannot open: " + std::strerror(errno));
-  char line[line_room];
-  for (int n = 0; n < nheader && std::fgets(line, sizeof line, in.get());) {
-    std::size_t len = std::strlen(line);
-    const bool whole = len > 0 && line[len - 1] == '\n';
-    if (whole) --len;
-    take_header_line(std::string_view(line, len), header);
-    ++n;
-    if (!whole) {  // pass over the rest of a long line
-      int c;
-      while ((c = std::fgetc(in.get())) != EOF && c != '\n') {
-      }
-    }
-  }
-  if (std::ferror(in.get())) throw io_error(path + ": cannot read: " + std::strerror(errno));
+  header.nheader = count_header_lines(
+      path, 0x7fffffff, [&](std::string_view line) { take_header_line(line, header); });
   return header;
+}
+
+map_lines count_map_lines(owned_fd fd, const std::string& path, int threads) {
+  map_lines counted;
+  const file_lines lines =
+      count_file_lines(std::move(fd), path, threads,
+                       [&](std::string_view line) { take_header_line(line, counted.header); });
+  counted.nlines = lines.lines;
+  counted.header.nheader = lines.header_lines;
+  return counted;
 }
 
 }  // namespace tjmap

@@ -2,6 +2,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "io/file_io.hpp"
 
 namespace tjmap {
 
@@ -18,12 +21,21 @@ struct ang_header {
   std::optional<float> ystep;     ///< "# YSTEP:"
 };
 
-/// Reads the first nheader lines of the map file at path (its header lines, as
-/// count_header_lines finds them) and takes the grid values from lines of the form
-/// "# KEY: VALUE". The first line that states a key decides it. Lines are read through a
-/// bounded buffer; of a very long line only its beginning is looked at. Throws io_error
-/// naming the file when it cannot be opened or read.
-ang_header read_ang_header(const std::string& path, int nheader);
+/// Reads the header lines of the map file at path (as count_header_lines finds them, and
+/// no further) and takes the grid values from lines of the form "# KEY: VALUE". The first
+/// line that states a key decides it; of a very long line only its beginning is looked
+/// at. Throws io_error naming the file when it cannot be opened or read.
+ang_header read_ang_header(const std::string& path);
+
+/// A map file's lines and its header, from one reading.
+struct map_lines {
+  int nlines = 0;
+  ang_header header;
+};
+
+/// Counts the lines of the open map file fd (named path) as count_file_lines does, on
+/// `threads` threads, and takes its header lines into the header as they pass.
+map_lines count_map_lines(owned_fd fd, const std::string& path, int threads = 1);
 
 /// Takes one header line (without its line end) into header when it states a grid value.
 void take_header_line(std::string_view line, ang_header& header);

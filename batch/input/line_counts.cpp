@@ -24,6 +24,76 @@ namespace {
 
 constexpr std::size_t header_window = 100;  // characters of a line looked at for '#'
 
+/// The header lines at the top of a file, taken from its pieces in file order: counted,
+/// and each handed to a sink when there is one.
+class header_scan {
+ public:
+  header_scan(int most, const header_line_sink& sink) : most_(most), sink_(sink) {
+    if (most_ <= 0) done_ = true;
+  }
+
+  /// Whether the header may go on past what was taken so far.
+  bool open() const { return !done_; }
+
+  /// Takes the next piece of the file.
+  void take(std::string_view piece) {
+    if (done_) return;
+    if (first_ && piece.starts_with(byte_order_mark)) piece.remove_prefix(byte_order_mark.size());
+    first_ = false;
+    while (!piece.empty()) {
+      const std::size_t lf = piece.find('\n');
+      const std::string_view part = piece.substr(0, lf);
+      if (!marked_ && column_ < header_window)
+        marked_ = part.substr(0, header_window - column_).find('#') != std::string_view::npos;
+      if (sink_ && !cut_ && line_.size() < header_line_room) {
+        std::string_view kept = part.substr(0, header_line_room - line_.size());
+        if (const std::size_t zero = kept.find('\0'); zero != std::string_view::npos) {
+          kept = kept.substr(0, zero);
+          cut_ = true;
+        }
+        line_.append(kept);
+      }
+      column_ += part.size();
+      if (lf == std::string_view::npos) return;
+      if (!marked_) {
+        done_ = true;
+        return;
+      }
+      end_line();
+      if (done_) return;
+      piece.remove_prefix(lf + 1);
+    }
+  }
+
+  /// The end of the file: the number of header lines.
+  int finish() {
+    if (!done_ && marked_) end_line();  // a last line without a line feed
+    done_ = true;
+    return headers_;
+  }
+
+ private:
+  void end_line() {
+    ++headers_;
+    if (sink_) sink_(line_);
+    line_.clear();
+    column_ = 0;
+    marked_ = false;
+    cut_ = false;
+    if (headers_ == most_) done_ = true;
+  }
+
+  const int most_;
+  const header_line_sink& sink_;
+  std::string line_;        // the current line's first characters, for the sink
+  std::size_t column_ = 0;  // characters of the current line seen so far
+  int headers_ = 0;
+  bool marked_ = false;  // the current line's window holds '#'
+  bool cut_ = false;     // the current line held a zero byte: nothing more of it is kept
+  bool first_ = true;
+  bool done_ = false;
+};
+
 /// Reads an open file through one bounded buffer, and closes it.
 class chunk_reader {
  public:
@@ -142,7 +212,7 @@ struct stretch_lines {
 
 /// Counts the bytes [from, to) of the file, read through its own buffer.
 stretch_lines count_stretch(const owned_fd& fd, const std::string& path, long long from,
-                            long long to) {
+                            long long to, header_scan* header) {
   stretch_lines counted;
   try {
     auto buffer = std::make_unique_for_overwrite<char[]>(io_buffer_size);
@@ -152,6 +222,7 @@ stretch_lines count_stretch(const owned_fd& fd, const std::string& path, long lo
       const std::size_t n = read_some_at(fd, buffer.get(), want, at, path);
       if (n == 0) break;
       const std::string_view piece(buffer.get(), n);
+      if (header) header->take(piece);
       if (first) counted.first = piece.front();
       if (!first && counted.last == '\r' && piece.front() != '\n') {
         counted.lone_cr = at - 1;
@@ -180,7 +251,9 @@ constexpr long long bytes_per_counting_thread = 8 << 20;
 
 }  // namespace
 
-int count_lines(owned_fd fd, const std::string& path, int threads) {
+file_lines count_file_lines(owned_fd fd, const std::string& path, int threads,
+                            const header_line_sink& header_line) {
+  header_scan header(0x7fffffff, header_line);
   long lines = 0;
   char last = '\n';
   bool only_mark = false;  // so far the file holds a byte-order mark and nothing else
@@ -188,14 +261,16 @@ int count_lines(owned_fd fd, const std::string& path, int threads) {
   const long long size = threads > 1 ? file_size(fd) : -1;
   if (size >= parallel_count_bytes) {
     // The file's first `size` bytes in stretches on threads, put together in file order:
-    // the same count and the same first lone carriage return as the reading below.
+    // the same count and the same first lone carriage return as the reading below. The
+    // header is taken from the first stretch, on its thread.
     const int n = int(std::min<long long>(threads, size / bytes_per_counting_thread));
     std::vector<stretch_lines> stretches(static_cast<std::size_t>(n));
     {
       std::vector<std::jthread> counters;
       for (int i = 0; i < n; ++i)
         counters.emplace_back([&, i] {
-          stretches[std::size_t(i)] = count_stretch(fd, path, size * i / n, size * (i + 1) / n);
+          stretches[std::size_t(i)] =
+              count_stretch(fd, path, size * i / n, size * (i + 1) / n, i == 0 ? &header : nullptr);
         });
     }
     for (const stretch_lines& s : stretches) {
@@ -205,6 +280,17 @@ int count_lines(owned_fd fd, const std::string& path, int threads) {
       lines += s.line_feeds;
       last = s.last;
       first = false;
+    }
+    // A header longer than the first stretch goes on through the others, read again.
+    if (header.open() && n > 1) {
+      auto buffer = std::make_unique_for_overwrite<char[]>(io_buffer_size);
+      for (long long at = size / n; at < size && header.open();) {
+        const std::size_t want = std::size_t(std::min<long long>(size - at, io_buffer_size));
+        const std::size_t got = read_some_at(fd, buffer.get(), want, at, path);
+        if (got == 0) break;
+        header.take({buffer.get(), got});
+        at += static_cast<long long>(got);
+      }
     }
     if (::lseek(fd.get(), off_t(size), SEEK_SET) < 0)
       throw_file_failure(path, "cannot read", errno);
@@ -217,6 +303,7 @@ int count_lines(owned_fd fd, const std::string& path, int threads) {
     else
       only_mark = false;
     first = false;
+    header.take(piece);
     const piece_lines counted = count_piece(piece);
     if (counted.lone_cr != std::string_view::npos)
       fail_lone_cr(path, lines + counted.line_feeds + 1);
@@ -225,38 +312,24 @@ int count_lines(owned_fd fd, const std::string& path, int threads) {
   }
   in.close();
   if (last != '\n' && !only_mark) ++lines;  // a last line without a line feed
-  return to_count(lines);
+  file_lines counted;
+  counted.lines = to_count(lines);
+  counted.header_lines = std::min(header.finish(), counted.lines);
+  return counted;
 }
 
-int count_header_lines(const std::string& path, int nlines) {
+int count_lines(owned_fd fd, const std::string& path, int threads) {
+  return count_file_lines(std::move(fd), path, threads).lines;
+}
+
+int count_header_lines(const std::string& path, int nlines, const header_line_sink& header_line) {
   if (nlines <= 0) return 0;
   chunk_reader in(open_for_reading(path), path);
-  int headers = 0;
-  std::size_t column = 0;  // characters of the current line seen so far
-  bool marked = false;     // the current line's window holds '#'
-  bool first = true;
-  for (std::string_view piece = in.next(); !piece.empty(); piece = in.next()) {
-    if (first && piece.starts_with(byte_order_mark)) piece.remove_prefix(byte_order_mark.size());
-    first = false;
-    while (!piece.empty()) {
-      const std::size_t lf = piece.find('\n');
-      const std::string_view part = piece.substr(0, lf);
-      if (!marked && column < header_window)
-        marked = part.substr(0, header_window - column).find('#') != std::string_view::npos;
-      column += part.size();
-      if (lf == std::string_view::npos) break;
-      if (!marked || ++headers == nlines) {
-        in.close();
-        return headers;
-      }
-      column = 0;
-      marked = false;
-      piece.remove_prefix(lf + 1);
-    }
-  }
+  header_scan header(nlines, header_line);
+  for (std::string_view piece = in.next(); !piece.empty() && header.open(); piece = in.next())
+    header.take(piece);
   in.close();
-  if (marked) ++headers;  // a last line without a line feed
-  return std::min(headers, nlines);
+  return header.finish();
 }
 
 }  // namespace tjmap

@@ -57,36 +57,6 @@ owned_fd create_for_writing(const std::string& path, const char* what) {
   return owned_fd(fd);
 }
 
-owned_fd create_new_for_writing(const std::string& path, const char* what) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) throw_file_failure(path, what, errno);
-  return owned_fd(fd);
-}
-
-bool rename_file(const std::string& from, const std::string& to) {
-  return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
-void remove_file(const std::string& path) { ::unlink(path.c_str()); }
-
-replacement_file::replacement_file(std::string path, const char* what)
-    : path_(std::move(path)),
-      temporary_(path_ + suffix),
-      fd_(create_for_writing(temporary_, what)) {}
-
-replacement_file::~replacement_file() {
-  if (committed_) return;
-  fd_ = owned_fd();  // closed before it is removed
-  ::unlink(temporary_.c_str());
-}
-
-void replacement_file::commit(const char* what_close, const char* what_rename) {
-  fd_.close(temporary_, what_close);  // a failure leaves the destructor to remove it
-  if (::rename(temporary_.c_str(), path_.c_str()) != 0)
-    throw_file_failure(path_, what_rename, errno);
-  committed_ = true;
-}
-
 std::size_t read_some(const owned_fd& fd, char* out, std::size_t size, const std::string& path) {
   ssize_t n;
   do n = ::read(fd.get(), out, size);

@@ -4,6 +4,7 @@
 // failed file operation, "PATH: WHAT: REASON".
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace tjmap {
@@ -46,16 +47,6 @@ owned_fd open_or_create(const std::string& path);
 /// Creates path for writing, or empties the file of that name; failure: "PATH: WHAT: REASON".
 owned_fd create_for_writing(const std::string& path, const char* what);
 
-/// Creates path for writing; fails when a file of that name exists already (so nothing of
-/// anyone else's is ever emptied). Failure: "PATH: WHAT: REASON".
-owned_fd create_new_for_writing(const std::string& path, const char* what);
-
-/// Renames from to to, replacing to; false when that fails (nothing changed).
-bool rename_file(const std::string& from, const std::string& to);
-
-/// Removes the file at path, when there is one; failures are not reported.
-void remove_file(const std::string& path);
-
 /// Reads at most size bytes into out; returns how many came, 0 at the end of the file.
 /// Failure: "PATH: cannot read: REASON".
 std::size_t read_some(const owned_fd& fd, char* out, std::size_t size, const std::string& path);
@@ -70,36 +61,77 @@ std::size_t read_some_at(const owned_fd& fd, char* out, std::size_t size, long l
 long long file_size(const owned_fd& fd);
 long long file_size(const std::string& path);
 
-/// A file that replaces PATH whole or not at all: written as "PATH.partial" in the same
-/// folder and renamed over PATH by commit(), once every byte is written and the file is
-/// closed without error. Until then an earlier PATH is left as it was; when the owner
-/// goes without a commit (a failure on the way) the temporary file is removed. A run
-/// killed while writing leaves at most the temporary file.
+/// The one way a file of a run is put in place. Its bytes go to a temporary of its own,
+/// renamed over the name by commit() once every byte is written and the file is closed
+/// without error; until then what was there is left as it was, and a replacement that
+/// goes without a commit (a failure on the way) removes its temporary.
+/// - A name that is a symbolic link is followed to its last target (a relative link from
+///   the link's folder): the temporary is made beside that target and renamed onto it, so
+///   the link stays.
+/// - An existing regular file keeps its permission bits, and its owner and group where
+///   the process may set them.
+/// - A name that is neither a regular file nor a directory (a character device, a FIFO, a
+///   socket), directly or through links, is written through in place, in order: no
+///   temporary, no rename. A directory fails at the rename, naming it.
+/// - The temporary is NAME.partial-XXXXXXXXXXXX, created exclusively under a name of this
+///   process's own, so nothing else is ever emptied, reused or in the way. SIGINT and
+///   SIGTERM remove every temporary of the process before it ends with the signal's status
+///   (unless the program handles those signals itself).
+/// Failures are "PATH: WHAT: REASON", PATH the name given.
 class replacement_file {
  public:
-  /// Creates or empties the temporary file; failure: "PATH.partial: WHAT: REASON".
+  /// Opens the file the bytes go to: the temporary, or the name itself when it is written
+  /// in place. Failure: "PATH: WHAT: REASON".
   replacement_file(std::string path, const char* what);
+  /// The same, but only when the name would be replaced through a temporary: null, and
+  /// nothing opened, when it would be written in place.
+  static std::unique_ptr<replacement_file> with_temporary(std::string path, const char* what);
   ~replacement_file();
   replacement_file(const replacement_file&) = delete;
   replacement_file& operator=(const replacement_file&) = delete;
 
   const owned_fd& fd() const { return fd_; }
-  /// The name the bytes go to until commit().
+  /// The name given, which messages name.
+  const std::string& path() const { return path_; }
+  /// Where the bytes go until commit(): the temporary, or the target written in place.
   const std::string& temporary_path() const { return temporary_; }
+  /// True when the bytes go straight to the name (no temporary): they must come in order.
+  bool in_place() const { return in_place_; }
 
-  /// Closes the temporary file and renames it over PATH; failures, "PATH.partial: cannot
-  /// close ...: REASON" or "PATH: cannot replace ...: REASON", remove the temporary file.
+  /// Closes the file, leaving the rename to commit(); failure "PATH: WHAT_CLOSE: REASON"
+  /// (the temporary is then removed when the owner goes).
+  void close(const char* what_close);
+  /// Closes the file when it is still open and renames the temporary over the name;
+  /// failures, "PATH: WHAT_CLOSE: REASON" or "PATH: WHAT_RENAME: REASON", remove the
+  /// temporary.
   void commit(const char* what_close, const char* what_rename);
+  /// As commit(), but only when nothing is at the target's place: false, the temporary
+  /// removed, when something is (a name written in place is there by definition: true).
+  bool commit_new(const char* what_close, const char* what_rename);
 
-  /// The suffix of the temporary name.
-  static constexpr const char* suffix = ".partial";
+  /// What the name of every temporary holds after the name it stands for.
+  static constexpr const char* suffix = ".partial-";
 
  private:
-  std::string path_;
-  std::string temporary_;
+  replacement_file(std::string path, const char* what, bool allow_in_place);
+
+  std::string path_;       // the name given
+  std::string target_;     // the name the temporary is renamed onto
+  std::string temporary_;  // the temporary, or target_ when in place
   owned_fd fd_;
+  int slot_ = -1;  // the temporary's entry among those a signal removes
+  bool in_place_ = false;
+  bool declined_ = false;  // with_temporary found the name written in place: nothing opened
   bool committed_ = false;
 };
+
+/// Puts the finished file at from in place of the name to, as a replacement_file would
+/// put its temporary (links followed, the mode of an existing file kept, a device written
+/// through); from is gone afterwards. A target on another file system gets a copy through
+/// a temporary beside it. Failure: "NAME: WHAT: REASON", NAME the name given for to in
+/// messages.
+void move_into_place(const std::string& from, const std::string& to, const char* what,
+                     const std::string& name);
 
 /// Writes all size bytes of data at byte offset `offset` of the file, leaving the
 /// descriptor's own position alone (so threads may share it); failure: "PATH: WHAT: REASON".

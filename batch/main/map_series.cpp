@@ -10,6 +10,7 @@
 
 #include "io/console.hpp"
 #include "io/file_io.hpp"
+#include "io/io_error.hpp"
 #include "main/file_names.hpp"
 #include "main/process_map.hpp"
 #include "main/run.hpp"
@@ -23,8 +24,8 @@ struct series_map {
   state progress = state::open;
   bool usable = false;  // the work ahead went through like the work in turn would
   map_outcome outcome = map_outcome::go_on;
-  held_console console;  // its console lines, held for its turn
-  std::string page;      // the temporary holding its page; empty when there is none
+  held_console console;                    // its console lines, held for its turn
+  std::unique_ptr<replacement_file> page;  // the temporary holding its page, if any
 };
 
 class map_series {
@@ -49,8 +50,7 @@ class map_series {
     }
     changed_.notify_all();
     for (std::thread& t : threads_) t.join();
-    for (series_map& m : maps_)
-      if (!m.page.empty()) remove_file(m.page);
+    for (series_map& m : maps_) m.page.reset();
   }
 
   map_series(const map_series&) = delete;
@@ -116,42 +116,36 @@ class map_series {
     try {
       if (!tables) tables = std::make_unique<map_tables>();
       const map_files files = name_map_files(n, params_);
-      // The temporary's name is the one the map's turn writes its page to; one that is
-      // there already is left alone (its turn would empty it).
-      const std::string page = files.psfile + replacement_file::suffix;
-      owned_fd page_fd = create_new_for_writing(page, "cannot create the page file");
-      m.page = page;  // from here on the temporary is this map's, to be removed or renamed
-      console_hold hold(m.console);
-      m.outcome = process_map_ahead(n, params_, shape_, layout_, *tables, page, std::move(page_fd),
-                                    threads_per_map_);
-      m.usable = true;
+      // A page written in place (a device, a FIFO) takes its bytes in order, in its turn
+      // only: such a map is not worked on ahead.
+      m.page = replacement_file::with_temporary(files.psfile, "cannot create the page file");
+      if (m.page) {
+        console_hold hold(m.console);
+        m.outcome =
+            process_map_ahead(n, params_, shape_, layout_, *tables, *m.page, threads_per_map_);
+        m.usable = true;
+      }
     } catch (...) {
       // Whatever went wrong is met again, and told, in the map's turn.
       m.usable = false;
     }
-    if (!m.usable || m.outcome == map_outcome::stop) {
-      if (!m.page.empty()) remove_file(m.page);
-      m.page.clear();
-    }
+    if (!m.usable || m.outcome == map_outcome::stop) m.page.reset();
     if (!m.usable) m.console.clear();
   }
 
   /// Map n in its turn, after work ahead: its lines and page, or the map run again.
   map_outcome commit(int n, series_map& m) {
     if (m.usable) {
-      if (m.page.empty()) {
+      try {
+        if (m.page) m.page->commit("cannot close the page file", "cannot replace the page file");
+        m.page.reset();
         m.console.replay();
         return m.outcome;
-      }
-      const std::string psfile = name_map_files(n, params_).psfile;
-      if (rename_file(m.page, psfile)) {
-        m.page.clear();
-        m.console.replay();
-        return m.outcome;
+      } catch (const io_error&) {
+        // Its turn meets the failure again, and tells it.
       }
     }
-    if (!m.page.empty()) remove_file(m.page);
-    m.page.clear();
+    m.page.reset();
     m.console.clear();
     return run_in_turn(n);
   }

@@ -21,8 +21,8 @@ namespace tjmap {
 /// positions one half step to either side.
 struct map_points {
   bool hexagonal = false;
-  std::vector<long> row_start;  ///< nrows + 1 entries, the last the number of points
-  std::vector<int> row_offset;  ///< nrows entries: half-step position of each row's first point
+  std::vector<long> row_start;        ///< nrows + 1 entries, the last the number of points
+  std::vector<int> row_offset;        ///< nrows entries: half-step position of each row's first point
   std::vector<orientation::quat> q;   ///< unit quaternion of each point (etoq of its angles)
   std::vector<float> x, y;            ///< coordinates as the file gives them
   std::vector<std::uint8_t> phase;    ///< phase index (0..phase_class.size()-1) of each point
@@ -42,13 +42,13 @@ struct reconstruction_options {
 
 /// One grain, numbered by its place in reconstruction::grains (number = index + 1).
 struct grain_record {
-  long first_point = 0;      ///< first point in the file of all its points
-  long npoints = 0;          ///< its points, those taken in by dissolving included
-  long nown = 0;             ///< its own points (joined by the threshold, none taken in)
-  int phase = 0;             ///< phase index of its first own point
-  double x = 0, y = 0;       ///< centroid of all its points
-  orientation::quat mean{};  ///< mean orientation of its own points, w >= 0
-  float spread = 0.0f;       ///< mean disorientation of its own points to the mean, radians
+  long first_point = 0;     ///< first point in the file of all its points
+  long npoints = 0;         ///< its points, those taken in by dissolving included
+  long nown = 0;            ///< its own points (joined by the threshold, none taken in)
+  int phase = 0;            ///< phase index of its first own point
+  double x = 0, y = 0;      ///< centroid of all its points
+  orientation::quat mean{}; ///< mean orientation of its own points, w >= 0
+  float spread = 0.0f;      ///< mean disorientation of its own points to the mean, radians
 };
 
 /// A triple junction: an interior vertex where three or more distinct grains meet.
@@ -59,9 +59,9 @@ struct junction_record {
 
 /// A boundary chain between two grains whose two ends are junctions.
 struct segment_record {
-  int grain1 = 0, grain2 = 0;             ///< the grains on its two sides, grain1 < grain2
-  int end1grain = 0, end2grain = 0;       ///< the lowest-numbered other grain at each end
-  double length = 0;                      ///< sum of the distances between consecutive vertices
+  int grain1 = 0, grain2 = 0;          ///< the grains on its two sides, grain1 < grain2
+  int end1grain = 0, end2grain = 0;    ///< the lowest-numbered other grain at each end
+  double length = 0;                   ///< sum of the distances between consecutive vertices
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  ///< end 1 has the smaller y, then x
 };
 

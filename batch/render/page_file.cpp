@@ -10,8 +10,19 @@ namespace tjmap {
 page_file::page_file(std::string path)
     : replacement_(
           std::make_unique<replacement_file>(std::move(path), "cannot create the page file")),
-      path_(replacement_->temporary_path()),
+      path_(replacement_->path()),
       out_(&replacement_->fd()),
+      takes_writes_at_(!replacement_->in_place()),
+      buffer_(std::make_unique_for_overwrite<char[]>(buffer_size)) {
+  next_ = buffer_.get();
+  limit_ = next_ + buffer_size;
+}
+
+page_file::page_file(replacement_file& file)
+    : into_(&file),
+      path_(file.path()),
+      out_(&file.fd()),
+      takes_writes_at_(!file.in_place()),
       buffer_(std::make_unique_for_overwrite<char[]>(buffer_size)) {
   next_ = buffer_.get();
   limit_ = next_ + buffer_size;
@@ -52,6 +63,8 @@ void page_file::close() {
   flush();
   if (replacement_)
     replacement_->commit("cannot close the page file", "cannot replace the page file");
+  else if (into_)
+    into_->close("cannot close the page file");
   else
     given_fd_.close(path_, "cannot close the page file");
 }

@@ -10,17 +10,19 @@
 namespace tjmap {
 
 /// A page file being written, filled through a large buffer that goes out with ::write
-/// whenever it fills. The bytes go to "PATH.partial" beside the page; close() writes out
-/// the rest, closes it and renames it over the page, so a page is replaced whole or not
-/// at all. Every failure (create, write, close, rename) throws io_error naming the file.
-/// A page_file destroyed without close() (an exception on the way) removes its temporary
-/// file, leaves an earlier page as it was and reports nothing.
+/// whenever it fills. The bytes go to the page's replacement_file; close() writes out the
+/// rest, closes it and puts it in place, so a page is replaced whole or not at all. Every
+/// failure (create, write, close, rename) throws io_error naming the page. A page_file
+/// destroyed without close() (an exception on the way) removes its temporary, leaves an
+/// earlier page as it was and reports nothing.
 class page_file {
  public:
   static constexpr std::size_t buffer_size = io_buffer_size;
 
   /// Starts the page that will replace the file at path.
   explicit page_file(std::string path);
+  /// Writes into file, which the caller puts in place once close() has closed it.
+  explicit page_file(replacement_file& file);
   /// Writes to fd, already open for writing, under the name path, and closes it without
   /// a rename: a file made elsewhere, or a descriptor that fails on purpose in a test.
   page_file(std::string path, owned_fd fd);
@@ -44,6 +46,10 @@ class page_file {
     commit(p + text.size() + 1);
   }
 
+  /// Whether bytes may be written at offsets (below); not so for a page written through
+  /// in place (a device, a FIFO), whose bytes must come in order.
+  bool takes_writes_at() const { return takes_writes_at_; }
+
   /// For writers that put bytes at offsets of their own: writes out what is buffered and
   /// returns the offset the page has come to.
   long long flush_for_writes_at();
@@ -52,17 +58,18 @@ class page_file {
   /// Goes on after such writes at offset.
   void go_on_at(long long offset);
 
-
   /// Writes out what is buffered and closes the file.
   void close();
 
  private:
   void flush();
 
-  std::unique_ptr<replacement_file> replacement_;  // null when writing to a given fd
+  std::unique_ptr<replacement_file> replacement_;  // the page's own; null otherwise
+  replacement_file* into_ = nullptr;               // the caller's, closed by close()
   std::string path_;                               // the name in messages
   owned_fd given_fd_;
   const owned_fd* out_;
+  bool takes_writes_at_ = true;
   std::unique_ptr<char[]> buffer_;
   char* next_;
   char* limit_;

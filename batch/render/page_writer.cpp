@@ -45,7 +45,7 @@ std::string draw_dots(page_file& page, const page_layout& layout, const point_ma
   colour_cache colours(grains);
   colours.fill_table();
   map_position first{};
-  if (threads > 1 && long(map.rows()) * map.cols() >= parallel_points) {
+  if (threads > 1 && long(map.rows()) * map.cols() >= parallel_points && page.takes_writes_at()) {
     first = draw_dots_in_parallel(page, layout, map, colours, threads);
   } else {
     const std::size_t row_size = std::size_t(map.cols() > 0 ? map.cols() : 0) * dot_lines_size;
@@ -79,10 +79,9 @@ page_report write_page(const std::string& psfile, const page_layout& layout, con
   return write_page_into(page, layout, map, grains, segments, threads);
 }
 
-page_report write_page(const std::string& path, owned_fd fd, const page_layout& layout,
-                       const point_map& map, const grain_table& grains,
-                       const segment_table& segments, int threads) {
-  page_file page(path, std::move(fd));
+page_report write_page(replacement_file& file, const page_layout& layout, const point_map& map,
+                       const grain_table& grains, const segment_table& segments, int threads) {
+  page_file page(file);
   return write_page_into(page, layout, map, grains, segments, threads);
 }
 
@@ -97,16 +96,14 @@ struct page_drawn_while_read::impl {
   std::exception_ptr failure;
   std::thread dots;
 
-  impl(std::string path, owned_fd fd, const page_layout& l, const point_map& m,
-       const grain_table& g)
-      : page(std::move(path), std::move(fd)), layout(l), map(m), grains(g), colours(g) {}
+  impl(replacement_file& file, const page_layout& l, const point_map& m, const grain_table& g)
+      : page(file), layout(l), map(m), grains(g), colours(g) {}
 };
 
-page_drawn_while_read::page_drawn_while_read(std::string path, owned_fd fd,
-                                             const page_layout& layout, const point_map& map,
-                                             const grain_table& grains, int nrows, int ncols,
-                                             int threads)
-    : impl_(std::make_unique<impl>(std::move(path), std::move(fd), layout, map, grains)) {
+page_drawn_while_read::page_drawn_while_read(replacement_file& file, const page_layout& layout,
+                                             const point_map& map, const grain_table& grains,
+                                             int nrows, int ncols, int threads)
+    : impl_(std::make_unique<impl>(file, layout, map, grains)) {
   impl& d = *impl_;
   d.dots = std::thread([&d, nrows, ncols, threads] {
     try {

@@ -25,21 +25,19 @@ struct page_report {
 page_report write_page(const std::string& psfile, const page_layout& layout, const point_map& map,
                        const grain_table& grains, const segment_table& segments, int threads = 1);
 
-/// The same page written to fd, open for writing, under the name path (no rename).
-page_report write_page(const std::string& path, owned_fd fd, const page_layout& layout,
-                       const point_map& map, const grain_table& grains,
-                       const segment_table& segments, int threads = 1);
+/// The same page written into file and closed, for its owner to put in place.
+page_report write_page(replacement_file& file, const page_layout& layout, const point_map& map,
+                       const grain_table& grains, const segment_table& segments, int threads = 1);
 
 /// A page whose dots are drawn while its map is read, on threads of its own: started with
 /// the file it goes to before the reading, told of the rows read through progress(), and
 /// finished once the map and its segments are read; the same bytes as write_page.
 class page_drawn_while_read {
  public:
-  /// Starts the page in fd (named path) for a map of nrows rows of ncols points, read
-  /// into map and grains.
-  page_drawn_while_read(std::string path, owned_fd fd, const page_layout& layout,
-                        const point_map& map, const grain_table& grains, int nrows, int ncols,
-                        int threads);
+  /// Starts the page in file (a temporary: its bytes are written at offsets) for a map of
+  /// nrows rows of ncols points, read into map and grains. file must outlive the page.
+  page_drawn_while_read(replacement_file& file, const page_layout& layout, const point_map& map,
+                        const grain_table& grains, int nrows, int ncols, int threads);
   /// Gives the page up when it was not finished (its file is left to the caller).
   ~page_drawn_while_read();
   page_drawn_while_read(const page_drawn_while_read&) = delete;
@@ -49,7 +47,7 @@ class page_drawn_while_read {
   row_progress& progress();
 
   /// The map was read whole: waits for the dots, writes the overlay and "showpage" and
-  /// closes the file. Throws what writing the page met.
+  /// closes the file (its owner puts it in place). Throws what writing the page met.
   page_report finish(const segment_table& segments);
 
  private:

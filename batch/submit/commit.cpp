@@ -59,9 +59,9 @@ void commit_map(const series_plan& plan, const fs::path& task, int n, const run_
       open_or_create(path).close(path, "cannot close");
     }
   if (!made_by_tjmap(task / files.psfile)) return;
-  std::error_code ec;
-  fs::rename(task / files.psfile, plan.series / files.psfile, ec);
-  if (ec) throw io_error(files.psfile + ": cannot move the page into place: " + ec.message());
+  // A page name of the series that is a link keeps it, a device is written through.
+  move_into_place((task / files.psfile).string(), (plan.series / files.psfile).string(),
+                  "cannot move the page into place", files.psfile);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ void prepare_tasks(const series_plan& plan, const run_params& params) {
 
 void write_file_whole(const fs::path& path, const std::string& content) {
   replacement_file out(path.string(), "cannot create");
-  write_all(out.fd(), content.data(), content.size(), out.temporary_path(), "cannot write");
+  write_all(out.fd(), content.data(), content.size(), out.path(), "cannot write");
   out.commit("cannot write", "cannot move into place");
 }
 

@@ -39,7 +39,10 @@ int run_program(const std::vector<std::string>& argv, const redirect& to, std::s
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   const int mode = O_WRONLY | O_CREAT | O_TRUNC;
-  if (!to.out.empty()) posix_spawn_file_actions_addopen(&actions, 1, to.out.c_str(), mode, 0666);
+  if (to.out_fd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, to.out_fd, 1);
+  else if (!to.out.empty())
+    posix_spawn_file_actions_addopen(&actions, 1, to.out.c_str(), mode, 0666);
   if (!to.err.empty()) posix_spawn_file_actions_addopen(&actions, 2, to.err.c_str(), mode, 0666);
   pid_t pid = 0;
   const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);

@@ -6,10 +6,12 @@
 namespace tjmap::submit {
 
 /// Where a started program's standard output or error goes: a file (created or
-/// replaced), or "" for this program's own stream.
+/// replaced), or "" for this program's own stream; out_fd, when not -1, is an open
+/// descriptor its standard output goes to instead.
 struct redirect {
   std::string out;
   std::string err;
+  int out_fd = -1;
 };
 
 /// Status of a program that could not be started at all (not found, not executable).

@@ -2,14 +2,18 @@
 // commits the result, so that the folder and the console (tjmap.out) are those of one
 // tjmap run in it.
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "io/file_io.hpp"
 #include "main/run.hpp"
 #include "main/run_params.hpp"
 #include "submit/chunks.hpp"
@@ -42,16 +46,28 @@ void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), s
 fs::path own_executable() { return fs::read_symlink("/proc/self/exe"); }
 
 /// A run that needs no cluster: tjmap refuses its input, or the range holds no map. tjmap
-/// itself runs here, touching no map; its console goes to tjmap.out and standard output.
+/// itself runs here, touching no map; its console, held in memory (a few lines), goes to
+/// tjmap.out and standard output.
 int run_in_place(const fs::path& tjmap) {
-  const fs::path temp = fs::path(console_file).string() + ".partial";
+  const int held = ::memfd_create("tjmap console", MFD_CLOEXEC);
+  if (held < 0) return fail(std::string("cannot hold the console: ") + std::strerror(errno));
+  const owned_fd console_fd(held);
   std::string error;
-  const int status = run_program({tjmap.string()}, {temp.string(), ""}, error);
+  redirect to;
+  to.out_fd = held;
+  const int status = run_program({tjmap.string()}, to, error);
   if (status == not_started) return fail(error);
-  const std::string console = read_small_file(temp);
-  std::error_code ec;
-  fs::rename(temp, console_file, ec);
-  if (ec) return fail(std::string(console_file) + ": cannot move into place: " + ec.message());
+  std::string console;
+  char buffer[4096];
+  for (std::size_t n, at = 0; (n = read_some_at(console_fd, buffer, sizeof buffer,
+                                                static_cast<long long>(at), console_file)) != 0;
+       at += n)
+    console.append(buffer, n);
+  try {
+    write_file_whole(console_file, console);
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  }
   print(console);
   return status;
 }
@@ -60,8 +76,7 @@ int run_in_place(const fs::path& tjmap) {
 /// someone waits for them, else into tjmap.err when there are any.
 int finish_commit(const series_plan& plan, const commit_result& result, bool attached) {
   try {
-    write_file_whole(plan.work / console_file, result.console);
-    fs::rename(plan.work / console_file, plan.series / console_file);
+    write_file_whole(plan.series / console_file, result.console);
     if (!attached && !result.diagnostics.empty())
       write_file_whole(plan.series / messages_file, result.diagnostics);
   } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "input/free_form_reader.hpp"
+#include "io/file_io.hpp"
 #include "io/io_error.hpp"
 
 namespace tjmap::submit {
@@ -27,8 +28,7 @@ void write_task_input(const std::string& from, const std::string& to, const rang
                       int first, int last) {
   std::ifstream in(from, std::ios::binary);
   if (!in) throw io_error(from + ": cannot open for reading");
-  std::ofstream out(to, std::ios::binary | std::ios::trunc);
-  if (!out) throw io_error(to + ": cannot create");
+  std::string text;  // a few lines
   std::string line;
   for (long number = 1; std::getline(in, line); ++number) {
     const bool ended = !in.eof();  // the last line may lack its line feed
@@ -36,12 +36,13 @@ void write_task_input(const std::string& from, const std::string& to, const rang
       const bool cr = !line.empty() && line.back() == '\r';
       line = std::to_string(number == at.nfirst_line ? first : last) + (cr ? "\r" : "");
     }
-    out << line;
-    if (ended) out << '\n';
+    text += line;
+    if (ended) text += '\n';
   }
   if (in.bad()) throw io_error(from + ": cannot read");
-  out.flush();
-  if (!out) throw io_error(to + ": cannot write");
+  replacement_file out(to, "cannot create");
+  write_all(out.fd(), text.data(), text.size(), to, "cannot write");
+  out.commit("cannot write", "cannot create");
 }
 
 }  // namespace tjmap::submit

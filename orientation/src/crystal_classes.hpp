@@ -20,9 +20,10 @@ struct quaternion {
   float w, x, y, z;
 };
 
-// a * b (Hamilton product). Each component pairs its products so that q * conj(q) comes
-// out with a vector part of exactly zero.
-inline quaternion times(const quaternion& a, const quaternion& b) {
+// a * b (Hamilton product), of single quaternions or of lanes of them. Each component
+// pairs its products so that q * conj(q) comes out with a vector part of exactly zero.
+template <class Q>
+Q times(const Q& a, const Q& b) {
   return {((a.w * b.w) - (a.x * b.x)) - ((a.y * b.y) + (a.z * b.z)),
           ((a.w * b.x) + (a.x * b.w)) + ((a.y * b.z) - (a.z * b.y)),
           ((a.w * b.y) + (a.y * b.w)) + ((a.z * b.x) - (a.x * b.z)),

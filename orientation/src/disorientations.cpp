@@ -1,4 +1,4 @@
-// Disorientations of whole arrays of quaternion pairs.
+// Disorientations of whole arrays of quaternion pairs, four pairs at a time.
 #include <orientation/orientation.hpp>
 
 #include "pair_kernels.hpp"
@@ -15,21 +15,23 @@ void disorientations(int code, int n, const quat* q1, const quat* q2, float* ang
   }
   const crystal_class& k = classes[code - 1];
   if (code == 3) {
-    for (int i = 0; i < n; ++i) {
-      vec3 magnitudes;
-      const best_parts p =
-          cubic_parts(times(quaternion_of(q1[i]), conj(quaternion_of(q2[i]))), magnitudes);
-      angle[i] = angle_of(p);
-      if (axis) axis[i] = cubic_axis(magnitudes, p.v);
-    }
+    in_groups(n, q1, q2, [&](int first, int count, const quat_lanes& a, const quat_lanes& b) {
+      lanes m[3];
+      const best_parts p = cubic_parts(times(a, conj(b)), m);
+      const lanes w = angle_of(p);
+      for (int j = 0; j < count; ++j) angle[first + j] = w[j];
+      if (axis)
+        for (int j = 0; j < count; ++j) axis[first + j] = cubic_axis(m, p.v, j);
+    });
   } else {
-    for (int i = 0; i < n; ++i) {
-      quaternion best;
-      const best_parts p =
-          class_parts(k, times(quaternion_of(q1[i]), conj(quaternion_of(q2[i]))), best);
-      angle[i] = angle_of(p);
-      if (axis) axis[i] = class_axis(k, best, p.v);
-    }
+    in_groups(n, q1, q2, [&](int first, int count, const quat_lanes& a, const quat_lanes& b) {
+      quat_lanes best;
+      const best_parts p = class_parts(k, times(a, conj(b)), best);
+      const lanes w = angle_of(p);
+      for (int j = 0; j < count; ++j) angle[first + j] = w[j];
+      if (axis)
+        for (int j = 0; j < count; ++j) axis[first + j] = class_axis(k, best, p.v, j);
+    });
   }
   status = 0;
 }
@@ -41,8 +43,10 @@ void disorientations_below(int code, int n, const quat* q1, const quat* q2, floa
     return;
   }
   const crystal_class& k = classes[code - 1];
-  for (int i = 0; i < n; ++i)
-    below[i] = pair_angle(code, k, quaternion_of(q1[i]), quaternion_of(q2[i])) < threshold;
+  in_groups(n, q1, q2, [&](int first, int count, const quat_lanes& a, const quat_lanes& b) {
+    const lanes w = pair_angles(code, k, a, b);
+    for (int j = 0; j < count; ++j) below[first + j] = w[j] < threshold;
+  });
   status = 0;
 }
 

@@ -1,103 +1,145 @@
-// The disorientation of one pair of quaternions, as the array routines form it.
+// The disorientation of pairs of quaternions, four pairs at a time.
 //
 // For delta = q1 conj(q2), the equivalent misorientations are s delta for the class's
 // operators s (their inverses have the same angle). The best one has the largest scalar
 // part |w|; its angle is 2 asin(|v| / n), |v| the length of its vector part and n of the
 // whole, formed from the vector part itself so that small angles keep their accuracy
 // (an arc cosine of w does not), or 2 acos(|w| / n) above a quarter turn, where the arc
-// sine loses its own.
+// sine loses its own. Every pair goes through the same lanes whatever its place in an
+// array, so that a pair's result never depends on how the array was cut.
 #pragma once
 
-#include <math.h>
-
 #include "crystal_classes.hpp"
+#include "lanes.hpp"
 
 namespace orientation::detail {
 
 /// The scalar part w and the vector length v of the best equivalent, both >= 0.
 struct best_parts {
-  float w, v;
+  lanes w, v;
 };
 
-inline float angle_of(const best_parts& p) {
-  const float n = sqrtf((p.w * p.w) + (p.v * p.v));
-  return p.v < p.w ? 2.0f * asinf(p.v / n) : 2.0f * acosf(p.w / n);
+inline lanes angle_of(const best_parts& p) {
+  const lanes n = vsqrt((p.w * p.w) + (p.v * p.v));
+  const lane_mask small = p.v < p.w;
+  if (all(small)) return 2.0f * vasin(p.v / n);
+  if (none(small)) return 2.0f * vacos(p.w / n);
+  return small ? 2.0f * vasin(p.v / n) : 2.0f * vacos(p.w / n);
 }
 
-inline void order(float& hi, float& lo) {
-  const float a = hi, b = lo;
-  hi = a > b ? a : b;
-  lo = a > b ? b : a;
+inline void order(lanes& hi, lanes& lo) {
+  const lanes a = hi, b = lo;
+  hi = vmax(a, b);
+  lo = vmin(a, b);
 }
 
 /// The cubic class in closed form. With the magnitudes of delta's components sorted,
 /// a >= b >= c >= d, the 24 operators give |w| = a (the four of one component),
 /// (a + b) / sqrt 2 (the twelve of two) or (a + b + c + d) / 2 (the eight of four), each
 /// mixing the components in pairs or all together; the magnitudes of the vector part of
-/// the best one are then the other rows of that mixing, in `magnitudes`.
-inline best_parts cubic_parts(const quaternion& delta, vec3& magnitudes) {
-  float a = fabsf(delta.w), b = fabsf(delta.x), c = fabsf(delta.y), d = fabsf(delta.z);
+/// the best one are then the other rows of that mixing, in m.
+inline best_parts cubic_parts(const quat_lanes& delta, lanes m[3]) {
+  lanes a = vabs(delta.w), b = vabs(delta.x), c = vabs(delta.y), d = vabs(delta.z);
   order(a, b);
   order(c, d);
   order(a, c);
   order(b, d);
   order(b, c);
-  const float one = a;
-  const float two = (a + b) * r2;
-  const float four = ((a + b) + (c + d)) * 0.5f;
-  if (one >= two && one >= four) {
-    magnitudes = {b, c, d};
-    return {one, sqrtf(((b * b) + (c * c)) + (d * d))};
-  }
-  if (two >= four) {
-    const float u = (a - b) * r2, s = (c + d) * r2, t = (c - d) * r2;
-    magnitudes = {u, s, t};
-    return {two, sqrtf(((u * u) + (s * s)) + (t * t))};
-  }
-  const float u = ((a + b) - (c + d)) * 0.5f;
-  const float s = ((a - b) + (c - d)) * 0.5f;
-  const float t = fabsf(((a - b) - (c - d)) * 0.5f);
-  magnitudes = {u, s, t};
-  return {four, sqrtf(((u * u) + (s * s)) + (t * t))};
+  const lanes one = a;
+  const lanes two = (a + b) * r2;
+  const lanes four = ((a + b) + (c + d)) * 0.5f;
+  const lane_mask by_one = (one >= two) & (one >= four);
+  const lane_mask by_two = ~by_one & (two >= four);
+  const lanes m0 = by_one ? b : by_two ? (a - b) * r2 : ((a + b) - (c + d)) * 0.5f;
+  const lanes m1 = by_one ? c : by_two ? (c + d) * r2 : ((a - b) + (c - d)) * 0.5f;
+  const lanes m2 = by_one ? d : by_two ? (c - d) * r2 : vabs(((a - b) - (c - d)) * 0.5f);
+  m[0] = m0, m[1] = m1, m[2] = m2;
+  return {by_one ? one : by_two ? two : four, vsqrt(((m0 * m0) + (m1 * m1)) + (m2 * m2))};
 }
 
 /// The cubic axis in the triangle [001]-[101]-[111]: the 48 signed permutations of an
 /// axis (the 24 turns of it and their inverses) are all its equivalents, so it is the
-/// sorted magnitudes, axis(3) >= axis(1) >= axis(2).
-inline vec3 cubic_axis(const vec3& magnitudes, float v) {
-  if (!(v > 0.0f)) return {0.0f, 0.0f, 1.0f};
-  float hi = magnitudes[0], mid = magnitudes[1], lo = magnitudes[2];
-  order(hi, mid);
-  order(mid, lo);
-  order(hi, mid);
-  return {mid / v, lo / v, hi / v};
+/// sorted magnitudes, axis(3) >= axis(1) >= axis(2); (0, 0, 1) for an angle of 0.
+inline vec3 cubic_axis(const lanes m[3], const lanes& v, int lane) {
+  const float len = v[lane];
+  if (!(len > 0.0f)) return {0.0f, 0.0f, 1.0f};
+  float hi = m[0][lane], mid = m[1][lane], lo = m[2][lane];
+  const auto swap_down = [](float& x, float& y) {
+    if (y > x) {
+      const float t = x;
+      x = y;
+      y = t;
+    }
+  };
+  swap_down(hi, mid);
+  swap_down(mid, lo);
+  swap_down(hi, mid);
+  return {mid / len, lo / len, hi / len};
 }
 
-/// Any class: the best operator found by its scalar part, the equivalent formed.
-inline best_parts class_parts(const crystal_class& k, const quaternion& delta, quaternion& best) {
-  best = times(k.ops[closest_operator(k, conj(delta))], delta);
-  if (best.w < 0.0f) best = {-best.w, -best.x, -best.y, -best.z};
-  return {best.w, sqrtf(((best.x * best.x) + (best.y * best.y)) + (best.z * best.z))};
-}
-
-/// The axis of the equivalent best (as gtoaa reads its matrix), turned into the triangle.
-inline vec3 class_axis(const crystal_class& k, const quaternion& best, float v) {
-  if (!(v > 0.0f)) return {0.0f, 0.0f, 1.0f};
-  return into_triangle(k, {-best.x / v, -best.y / v, -best.z / v}).r;
-}
-
-inline quaternion quaternion_of(const quat& q) { return {q[0], q[1], q[2], q[3]}; }
-
-/// The angle of the pair under class k (code 3 in closed form).
-inline float pair_angle(int code, const crystal_class& k, const quaternion& a,
-                        const quaternion& b) {
-  const quaternion delta = times(a, conj(b));
-  if (code == 3) {
-    vec3 magnitudes;
-    return angle_of(cubic_parts(delta, magnitudes));
+/// The operator of the class with the largest |s . d| in each lane, the first at a tie.
+inline quat_lanes closest_operators(const crystal_class& k, const quat_lanes& d) {
+  lanes best = splat(-1.0f);
+  lane_mask index = {0, 0, 0, 0};
+  for (int i = 0; i < k.count; ++i) {
+    const quaternion& o = k.ops[i];
+    const lanes w = vabs(((o.w * d.w) + (o.x * d.x)) + ((o.y * d.y) + (o.z * d.z)));
+    const lane_mask better = w > best;
+    best = better ? w : best;
+    index = better ? lane_mask{i, i, i, i} : index;
   }
-  quaternion best;
+  quat_lanes s;
+  for (int j = 0; j < width; ++j) {
+    const quaternion& o = k.ops[index[j]];
+    s.w[j] = o.w, s.x[j] = o.x, s.y[j] = o.y, s.z[j] = o.z;
+  }
+  return s;
+}
+
+/// Any class: the best operator found by its scalar part, the equivalent s delta formed.
+inline best_parts class_parts(const crystal_class& k, const quat_lanes& delta, quat_lanes& best) {
+  best = times(closest_operators(k, conj(delta)), delta);
+  return {vabs(best.w), vsqrt(((best.x * best.x) + (best.y * best.y)) + (best.z * best.z))};
+}
+
+/// The axis of the equivalent best in one lane (as gtoaa reads its matrix, the sign
+/// taken with w >= 0), turned into the triangle; (0, 0, 1) for an angle of 0.
+inline vec3 class_axis(const crystal_class& k, const quat_lanes& best, const lanes& v, int lane) {
+  const float len = v[lane];
+  if (!(len > 0.0f)) return {0.0f, 0.0f, 1.0f};
+  const float f = best.w[lane] < 0.0f ? 1.0f : -1.0f;
+  return into_triangle(
+             k, {(f * best.x[lane]) / len, (f * best.y[lane]) / len, (f * best.z[lane]) / len})
+      .r;
+}
+
+/// The angles of four pairs under the class of code (the cubic one in closed form).
+inline lanes pair_angles(int code, const crystal_class& k, const quat_lanes& a,
+                         const quat_lanes& b) {
+  const quat_lanes delta = times(a, conj(b));
+  if (code == 3) {
+    lanes m[3];
+    return angle_of(cubic_parts(delta, m));
+  }
+  quat_lanes best;
   return angle_of(class_parts(k, delta, best));
+}
+
+/// Runs body(first, count, a, b) over the pairs four at a time; the last, short group
+/// is copied into a group padded with identical identity pairs, so every pair is worked
+/// on in the same lanes' arithmetic wherever it lies.
+template <class Body>
+void in_groups(int n, const quat* q1, const quat* q2, Body&& body) {
+  int i = 0;
+  for (; i + width <= n; i += width) body(i, width, load(q1 + i), load(q2 + i));
+  if (i < n) {
+    quat a[width], b[width];
+    for (int k = 0; k < width; ++k) {
+      a[k] = i + k < n ? q1[i + k] : quat{1, 0, 0, 0};
+      b[k] = i + k < n ? q2[i + k] : quat{1, 0, 0, 0};
+    }
+    body(i, n - i, load(a), load(b));
+  }
 }
 
 }  // namespace orientation::detail

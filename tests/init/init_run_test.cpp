@@ -12,6 +12,8 @@
 
 #include "init/page_fit.hpp"
 #include "main/run_params.hpp"
+#include "support/file_names_as_made.hpp"
+#include "support/one_cpu.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace tjmap {
@@ -323,6 +325,39 @@ TEST(InitRun, RefusedRequestsExitWithTwoAndWriteNothing) {
   for (const char* args : {"", "--bogus scan_007.ang", "scan_007.ang --force",
                            "scan_007.ang scan_007.ang"})
     EXPECT_EQ(2, run_init(dir, args).status) << args;
+}
+
+TEST(InitRun, InputTxtIsPutInPlaceWhateverItsNameIsOnOneCpuAndOnAll) {
+  scratch_dir reference;
+  reference.write("scan_001.ang", map_text(map_spec{}));
+  ASSERT_EQ(0, run_init(reference, "scan_001.ang").status);
+  const std::string expected = reference.read("input.txt");
+  for (const test::name_case& c : test::name_cases)
+    for (const bool one_cpu : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (one_cpu ? ", one CPU" : ", all CPUs"));
+      scratch_dir dir;
+      dir.write("scan_001.ang", map_text(map_spec{}));
+      test::made_name name(dir, "input.txt", c.kind);
+      if (!name.usable()) continue;
+      // Without --force only a name where nothing is may be written: absent, or a link
+      // to nothing, which is followed.
+      const bool nothing_there =
+          c.kind == test::name_kind::absent || c.kind == test::name_kind::dangling_link;
+      const std::string args = nothing_there ? "scan_001.ang" : "--force scan_001.ang";
+      const run_result r =
+          one_cpu ? test::on_one_cpu([&] { return run_init(dir, args); }) : run_init(dir, args);
+      name.finish();
+      if (c.fails) {
+        EXPECT_EQ(1, r.status);
+        EXPECT_EQ(0u, r.err.find("input.txt: cannot create: ")) << r.err;
+      } else {
+        EXPECT_EQ(0, r.status) << r.err;
+        if (c.kind != test::name_kind::link_to_device) {
+          EXPECT_EQ(expected, name.content());
+        }
+      }
+      EXPECT_EQ("", name.faults());
+    }
 }
 
 TEST(InitRun, DamagedOrMissingMapsExitWithOneNamingFileAndLine) {

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "io/io_error.hpp"
 #include "support/io_error_of.hpp"
@@ -45,7 +47,8 @@ TEST(LineCounts, LinesAndHeaderLines) {
       {"'#' as the 100th character", std::string(99, 'x') + "#\n1\n", 2, 1},
       {"'#' as the 101st character", std::string(100, 'x') + "#\n1\n", 2, 0},
       {"'#' as the 100th character of a CRLF file", std::string(99, 'x') + "#\r\n1\r\n", 2, 1},
-      {"header line longer than the buffer", "#" + std::string(2 * mib, 'x') + "\n# b\n1\n", 3, 2},
+      {"header line longer than the buffer", std::string("#").append(2 * mib, 'x') + "\n# b\n1\n",
+       3, 2},
       {"long line with '#' only after the 100th character", std::string(mib + 5, 'x') + "#\n# b\n",
        2, 0},
       {"many lines across buffers", std::string(3 * mib, '\n'), 3 * int(mib), 0},
@@ -60,6 +63,19 @@ TEST(LineCounts, LinesAndHeaderLines) {
     const auto [lines, headers] = counts(dir, c.content);
     EXPECT_EQ(c.lines, lines) << c.what;
     EXPECT_EQ(c.headers, headers) << c.what;
+    // One reading counts both and hands over each header line, without its line end.
+    const std::string path = dir.file("counted.txt");
+    std::vector<std::string> handed;
+    const file_lines once = count_file_lines(
+        open_for_reading(path), path, 1, [&](std::string_view line) { handed.emplace_back(line); });
+    EXPECT_EQ(c.lines, once.lines) << c.what;
+    EXPECT_EQ(c.headers, once.header_lines) << c.what;
+    EXPECT_EQ(std::size_t(c.headers), handed.size()) << c.what;
+    for (const std::string& line : handed) {
+      EXPECT_LE(line.size(), header_line_room) << c.what;
+      EXPECT_EQ(std::string::npos, line.find('\n')) << c.what;
+      EXPECT_FALSE(line.starts_with("\xEF\xBB\xBF")) << c.what;
+    }
   }
 }
 

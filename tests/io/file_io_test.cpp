@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 
+#include "support/file_names_as_made.hpp"
 #include "support/io_error_of.hpp"
 #include "support/scratch_dir.hpp"
 
@@ -17,6 +20,13 @@ using test::io_error_of;
 using test::scratch_dir;
 
 bool is_open_descriptor(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+
+std::set<std::string> names_in(const scratch_dir& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    names.insert(e.path().filename().string());
+  return names;
+}
 
 TEST(FileIo, OneOwnerFromOpenToClose) {
   scratch_dir dir;
@@ -63,20 +73,96 @@ TEST(FileIo, AReplacementFileReplacesWholeOrNotAtAll) {
   dir.write("map_s_001.ps", "earlier page");
   {
     replacement_file file(path, "cannot create");
-    EXPECT_EQ(path + ".partial", file.temporary_path());
-    write_all(file.fd(), "half a page", 11, file.temporary_path(), "cannot write");
+    EXPECT_EQ(0u, file.temporary_path().find(path + replacement_file::suffix));
+    EXPECT_TRUE(std::filesystem::exists(file.temporary_path()));
+    write_all(file.fd(), "half a page", 11, file.path(), "cannot write");
     EXPECT_EQ("earlier page", dir.read("map_s_001.ps"));
   }  // gone without a commit: a failure on the way
   EXPECT_EQ("earlier page", dir.read("map_s_001.ps"));
-  EXPECT_FALSE(dir.exists("map_s_001.ps.partial"));
+  EXPECT_EQ(std::set<std::string>{"map_s_001.ps"}, names_in(dir));
 
   {
     replacement_file file(path, "cannot create");
-    write_all(file.fd(), "new page", 8, file.temporary_path(), "cannot write");
+    write_all(file.fd(), "new page", 8, file.path(), "cannot write");
     file.commit("cannot close", "cannot replace");
   }
   EXPECT_EQ("new page", dir.read("map_s_001.ps"));
-  EXPECT_FALSE(dir.exists("map_s_001.ps.partial"));
+  EXPECT_EQ(std::set<std::string>{"map_s_001.ps"}, names_in(dir));
+
+  // Two at once for one name (two runs in one folder) have temporaries of their own.
+  replacement_file first(path, "cannot create"), second(path, "cannot create");
+  EXPECT_NE(first.temporary_path(), second.temporary_path());
+}
+
+TEST(FileIo, AReplacementFileFollowsLinksKeepsModesAndWritesDevicesThrough) {
+  for (const test::name_case& c : test::name_cases) {
+    SCOPED_TRACE(c.what);
+    scratch_dir dir;
+    test::made_name name(dir, "out.txt", c.kind);
+    if (!name.usable()) continue;
+    const std::string message = io_error_of([&] {
+      replacement_file file(dir.file("out.txt"), "cannot create");
+      EXPECT_EQ(c.kind == test::name_kind::link_to_device || c.kind == test::name_kind::fifo ||
+                    c.kind == test::name_kind::socket,
+                file.in_place());
+      write_all(file.fd(), "new text\n", 9, file.path(), "cannot write");
+      file.commit("cannot close", "cannot replace");
+    });
+    name.finish();
+    if (c.fails) {
+      EXPECT_EQ(0u, message.find(dir.file("out.txt") + ": cannot ")) << message;
+      if (c.kind == test::name_kind::read_only) {
+        EXPECT_EQ(test::earlier_content, name.content());
+      }
+    } else {
+      EXPECT_EQ("no error", message);
+      if (c.kind != test::name_kind::link_to_device) {
+        EXPECT_EQ("new text\n", name.content());
+      }
+    }
+    EXPECT_EQ("", name.faults());
+  }
+}
+
+TEST(FileIo, ANewFileIsPutInPlaceOnlyWhereNothingIs) {
+  scratch_dir dir;
+  const std::string path = dir.file("input.txt");
+  {
+    replacement_file file(path, "cannot create");
+    write_all(file.fd(), "mine", 4, path, "cannot write");
+    dir.write("input.txt", "theirs, made meanwhile");
+    EXPECT_FALSE(file.commit_new("cannot close", "cannot create"));
+  }
+  EXPECT_EQ("theirs, made meanwhile", dir.read("input.txt"));
+  std::filesystem::remove(path);
+  {
+    replacement_file file(path, "cannot create");
+    write_all(file.fd(), "mine", 4, path, "cannot write");
+    EXPECT_TRUE(file.commit_new("cannot close", "cannot create"));
+  }
+  EXPECT_EQ("mine", dir.read("input.txt"));
+  EXPECT_EQ(std::set<std::string>{"input.txt"}, names_in(dir));
+}
+
+TEST(FileIo, AFinishedFileIsMovedInPlaceAsAReplacementIsPut) {
+  for (const test::name_kind kind :
+       {test::name_kind::relative_link, test::name_kind::plain, test::name_kind::fifo}) {
+    scratch_dir dir;
+    test::made_name name(dir, "page.ps", kind);
+    dir.write("finished.ps", "the finished page\n");
+    move_into_place(dir.file("finished.ps"), dir.file("page.ps"), "cannot move", "page.ps");
+    name.finish();
+    EXPECT_EQ("the finished page\n", name.content());
+    EXPECT_FALSE(dir.exists("finished.ps"));
+    EXPECT_EQ("", name.faults());
+  }
+  scratch_dir dir;
+  std::filesystem::create_directory(dir.path() / "page.ps");
+  dir.write("finished.ps", "x");
+  EXPECT_EQ("page.ps: cannot move: Is a directory", io_error_of([&] {
+              move_into_place(dir.file("finished.ps"), dir.file("page.ps"), "cannot move",
+                              "page.ps");
+            }));
 }
 
 TEST(FileIo, FailuresSayPathWhatAndReason) {

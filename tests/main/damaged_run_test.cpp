@@ -154,7 +154,8 @@ TEST(DamagedRun, AFullDiskLeavesTheEarlierPageAndNoPartOfTheNewOne) {
   EXPECT_NE(std::string::npos, err.find("map_scan_001.ps")) << err;
   EXPECT_NE(std::string::npos, err.find("No space left on device")) << err;
   EXPECT_EQ(earlier, disk.read("map_scan_001.ps"));
-  EXPECT_FALSE(disk.exists("map_scan_001.ps.partial"));
+  EXPECT_EQ((std::set<std::string>{"input.txt", "scan_001.ang", "segs_001.txt", "map_scan_001.ps"}),
+            files_in(disk));  // no temporary left
 }
 
 }  // namespace

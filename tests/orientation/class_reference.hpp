@@ -5,8 +5,10 @@
 
 #include <orientation/orientation.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "double_matrix.hpp"
@@ -64,6 +66,29 @@ inline std::vector<std::array<double, 3>> triangle(int code) {
     default:
       return {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   }
+}
+
+/// The smallest angle over every S_i D S_j^T and its transpose, and every candidate that
+/// reaches it within 1e-6.
+struct truth {
+  double angle;
+  std::vector<dmat> reaching;
+};
+
+inline truth brute_force(int code, const dmat& d) {
+  const auto ops = exact_operators(code);
+  std::vector<std::pair<double, dmat>> all;
+  for (const auto& si : ops)
+    for (const auto& sj : ops) {
+      const dmat m = product(product(si, d), transpose(sj));
+      all.push_back({angle_of(m), m});
+      all.push_back({angle_of(m), transpose(m)});
+    }
+  truth t{1e9, {}};
+  for (const auto& [w, m] : all) t.angle = std::min(t.angle, w);
+  for (const auto& [w, m] : all)
+    if (w <= t.angle + 1e-6) t.reaching.push_back(m);
+  return t;
 }
 
 }  // namespace orientation::test

@@ -31,27 +31,11 @@ using orientation::test::read_form;
 using orientation::test::reference_etog;
 using orientation::test::transpose;
 using orientation::test::triangle;
-
-struct truth {
-  double angle;
-  std::vector<dmat> reaching;  // every candidate within 1e-6 of the smallest angle
-};
+using orientation::test::truth;
 
 truth brute_force(int code, const euler3& e1, const euler3& e2) {
-  const auto ops = exact_operators(code);
-  const dmat d = product(reference_etog(e1), transpose(reference_etog(e2)));
-  std::vector<std::pair<double, dmat>> all;
-  for (const auto& si : ops)
-    for (const auto& sj : ops) {
-      const dmat m = product(product(si, d), transpose(sj));
-      all.push_back({angle_of(m), m});
-      all.push_back({angle_of(m), transpose(m)});
-    }
-  truth t{1e9, {}};
-  for (const auto& [w, m] : all) t.angle = std::min(t.angle, w);
-  for (const auto& [w, m] : all)
-    if (w <= t.angle + 1e-6) t.reaching.push_back(m);
-  return t;
+  return orientation::test::brute_force(code,
+                                        product(reference_etog(e1), transpose(reference_etog(e2))));
 }
 
 // Checks one pair; returns the angle error, so that callers can also bound it tighter.

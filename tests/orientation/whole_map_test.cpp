@@ -29,6 +29,7 @@ using orientation::test::read_form;
 using orientation::test::reference_etog;
 using orientation::test::transpose;
 using orientation::test::triangle;
+using orientation::test::truth;
 
 constexpr double degree = M_PI / 180;
 
@@ -69,26 +70,8 @@ quat turned(const quat& q, std::array<double, 3> a, double w) {
           float(t[0] * q[3] + t[3] * q[0] + t[1] * q[2] - t[2] * q[1])};
 }
 
-struct truth {
-  double angle;
-  std::vector<dmat> reaching;  // every candidate within 1e-6 of the smallest angle
-};
-
 truth brute_force(int code, const quat& q1, const quat& q2) {
-  const auto ops = exact_operators(code);
-  const dmat d = product(matrix_of(q1), transpose(matrix_of(q2)));
-  std::vector<std::pair<double, dmat>> all;
-  for (const auto& si : ops)
-    for (const auto& sj : ops) {
-      const dmat m = product(product(si, d), transpose(sj));
-      all.push_back({angle_of(m), m});
-      all.push_back({angle_of(m), transpose(m)});
-    }
-  truth t{1e9, {}};
-  for (const auto& [w, m] : all) t.angle = std::min(t.angle, w);
-  for (const auto& [w, m] : all)
-    if (w <= t.angle + 1e-6) t.reaching.push_back(m);
-  return t;
+  return orientation::test::brute_force(code, product(matrix_of(q1), transpose(matrix_of(q2))));
 }
 
 // Checks disorientations on a batch of pairs against the brute force; returns the worst

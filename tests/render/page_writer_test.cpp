@@ -96,8 +96,9 @@ TEST(PageWriter, FailuresNameThePageFileAndLeaveNoPartOfIt) {
   std::filesystem::create_directory(dir.path() / "map_t.ps");
   message = test::io_error_of([&] { f.write(dir.file("map_t.ps")); });
   EXPECT_EQ(0u, message.find(dir.file("map_t.ps") + ": cannot replace the page file: ")) << message;
-  EXPECT_FALSE(dir.exists("map_t.ps.partial"));
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "map_t.ps"));
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ("map_t.ps", e.path().filename().string());  // no temporary beside it
 }
 
 TEST(PageWriter, NumbersTooWideForTheirFieldsAreReportedOnce) {

@@ -85,6 +85,27 @@ run_both folders --tasks 2
 same_as_one_run folders
 [ -e "$root/folders/map_maps/scan_004.ps" ] || fail "folders: no page in map_maps/"
 
+# Page names that are links (into a folder of pages, to nothing yet, to /dev/null) and a
+# page of a mode of its own: committed as one run leaves them, the links kept, the pages
+# at their targets, the mode kept, no temporary left.
+make_series "$root/linked" 0 5
+mkdir "$root/linked/pages"
+printf 'an earlier page\n' >"$root/linked/pages/one.ps"
+ln -s pages/one.ps "$root/linked/map_scan_001.ps"
+ln -s /dev/null "$root/linked/map_scan_002.ps"
+ln -s pages/three.ps "$root/linked/map_scan_003.ps"
+printf 'an earlier page\n' >"$root/linked/map_scan_004.ps"
+chmod 600 "$root/linked/map_scan_004.ps"
+run_both linked --tasks 3
+same_as_one_run linked
+for n in 001 002 003; do
+  [ -L "$root/linked/map_scan_$n.ps" ] || fail "linked: map_scan_$n.ps is no longer a link"
+done
+grep -q showpage "$root/linked/pages/three.ps" || fail "linked: no page at the link's target"
+[ "$(stat -c %a "$root/linked/map_scan_004.ps")" = 600 ] || fail "linked: the page's mode is lost"
+[ -c /dev/null ] || fail "linked: /dev/null is no longer a device"
+[ -z "$(find "$root/linked" -name '*.partial*')" ] || fail "linked: a temporary is left"
+
 # An input.txt that tjmap refuses: the same console and status, nothing submitted.
 make_series "$root/refused" 0 2
 sed -i 's/^1  grid/5  grid/' "$root/refused/input.txt"
