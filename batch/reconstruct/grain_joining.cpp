@@ -163,23 +163,37 @@ void join_band(const map_points& points, const grid_cells& cells, float threshol
   row_tester rows(points, threshold, code);
   pair_tester tester(points, threshold);
   std::vector<std::pair<int, int>> later;
+  // A row's pairs within it come first, in index order (the pairs of a run of one phase
+  // are of one class), while every point of the row is still a root of its own: each
+  // point joined to its left neighbour goes straight under the root of that one's run.
+  auto join_right = [parent](int i, int j) { parent[j] = parent[i]; };
   for (long r = r0; r < r1; ++r) {
     if (code) {
-      rows.within_row(cells.row_begin(r), cells.row_end(r), unite);
+      rows.within_row(cells.row_begin(r), cells.row_end(r), join_right);
     } else {
       for (long i = cells.row_begin(r); i + 1 < cells.row_end(r); ++i)
-        if (may_join(i, i + 1)) tester.add(int(i), int(i + 1), unite);
-      tester.flush_all(unite);
+        if (may_join(i, i + 1)) tester.add(int(i), int(i + 1), join_right);
+      tester.flush_all(join_right);
     }
     if (r == r0) continue;
     // The pairs with the row before, whose runs of joined points are joined already: only
     // pairs between points not joined yet are tested, at first one of each run of pairs
-    // between the same two grains, then those of the rest still not joined.
+    // between the same two grains, then those of the rest still not joined. Points of a
+    // run share their parent, and so their root: it is looked up once per run (a root
+    // found before a batch's unions may be a former root; it then only costs a test).
     int last_a = -1, last_b = -1;
+    int parent_i = -2, root_i = -1, parent_j = -2, root_j = -1;
+    auto root_of = [&](int x, int& known_parent, int& known_root) {
+      if (parent[x] != known_parent) {
+        known_parent = parent[x];
+        known_root = unite.root(x);
+      }
+      return known_root;
+    };
     later.clear();
     for_each_pair_down(cells, r - 1, [&](long i, long j) {
       if (!may_join(i, j)) return;
-      const int a = unite.root(int(i)), b = unite.root(int(j));
+      const int a = root_of(int(i), parent_i, root_i), b = root_of(int(j), parent_j, root_j);
       if (a == b) return;
       if (a == last_a && b == last_b) {
         later.emplace_back(int(i), int(j));
