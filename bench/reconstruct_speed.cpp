@@ -100,6 +100,30 @@ long status_kib(const char* key) {
   return -1;
 }
 
+/// Every field of two results the same, bit for bit.
+bool identical(const tjmap::reconstruction& a, const tjmap::reconstruction& b) {
+  auto same = [](const auto& u, const auto& v) {
+    return u.size() == v.size() && std::memcmp(u.data(), v.data(), u.size() * sizeof(u[0])) == 0;
+  };
+  if (a.grain_of != b.grain_of || a.nunindexed != b.nunindexed || a.ndissolved != b.ndissolved ||
+      a.grains.size() != b.grains.size() || !same(a.segments, b.segments) ||
+      a.junctions.size() != b.junctions.size())
+    return false;
+  for (std::size_t g = 0; g < a.grains.size(); ++g) {
+    const tjmap::grain_record &p = a.grains[g], &q = b.grains[g];
+    if (p.first_point != q.first_point || p.npoints != q.npoints || p.nown != q.nown ||
+        p.phase != q.phase || std::memcmp(&p.x, &q.x, sizeof p.x) != 0 ||
+        std::memcmp(&p.y, &q.y, sizeof p.y) != 0 || !same(p.mean, q.mean) ||
+        std::memcmp(&p.spread, &q.spread, sizeof p.spread) != 0)
+      return false;
+  }
+  for (std::size_t k = 0; k < a.junctions.size(); ++k)
+    if (std::memcmp(&a.junctions[k].x, &b.junctions[k].x, 2 * sizeof(double)) != 0 ||
+        a.junctions[k].grains != b.junctions[k].grains)
+      return false;
+  return true;
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -133,6 +157,8 @@ int main(int argc, char** argv) {
 
   std::vector<double> one, all;
   long peak_kib = 0;
+  tjmap::reconstruction first;  // of one thread, in the first round
+  bool same = true;
   for (int round = 0; round < rounds; ++round)
     for (int threads : {1, cpus}) {
       std::ofstream("/proc/self/clear_refs") << "5";  // the peak resident size starts anew
@@ -142,15 +168,20 @@ int main(int argc, char** argv) {
       const auto t1 = std::chrono::steady_clock::now();
       peak_kib = std::max(peak_kib, status_kib("VmHWM:") - before);
       (threads == 1 ? one : all).push_back(std::chrono::duration<double>(t1 - t0).count());
-      if (round == 0 && threads == 1)
+      if (round == 0 && threads == 1) {
         std::printf("grains %zu, dissolved %ld, unindexed %ld, junctions %zu, segments %zu\n",
                     r.grains.size(), r.ndissolved, r.nunindexed, r.junctions.size(),
                     r.segments.size());
+        first = r;
+      } else {
+        same = same && identical(first, r);
+      }
     }
   std::printf("1 thread:   median %.3f s, %.1f million points/s\n", median(one),
               npoints / median(one) * 1e-6);
   std::printf("%d threads: median %.3f s, %.1f million points/s (%.1f times one thread)\n", cpus,
               median(all), npoints / median(all) * 1e-6, median(one) / median(all));
+  std::printf("every result identical to the first on one thread: %s\n", same ? "yes" : "NO");
   std::printf("peak memory added by a reconstruction (result included): %.1f bytes per point\n",
               double(peak_kib) * 1024 / npoints);
 }
