@@ -192,12 +192,14 @@ dissolved_grains dissolve_small_grains(const map_points& points, grain_forest& f
     std::fill(marks + begin, marks + end, std::uint8_t(0));
   });
   result.ndissolved = dissolver(points, forest, min_points).run(small, marks);
-  if (result.ndissolved == 0) result.taken_in.reset();
+  if (result.ndissolved == 0) {
+    result.taken_in.reset();
+    return result;
+  }
   // The marks become 0 or 1: taken in or not.
-  else
-    run_parts(threads, n, [marks](int, long begin, long end) {
-      for (long i = begin; i < end; ++i) marks[i] >>= 1;
-    });
+  run_parts(threads, n, [marks](int, long begin, long end) {
+    for (long i = begin; i < end; ++i) marks[i] >>= 1;
+  });
   return result;
 }
 
