@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <tuple>
 
 #include "reconstruct/parallel_parts.hpp"
@@ -85,17 +86,29 @@ std::vector<segment_record> trace_segments(const map_points& points, const int* 
                                            const std::vector<grid_vertex>& junctions, int threads) {
   const grid_vertices vertices(points, grain_of);
   std::vector<std::vector<segment_record>> found(std::max(threads, 1));
-  run_chunks(threads, long(junctions.size()), 256, [&](int worker, long j0, long j1) {
+  run_chunks(threads, long(junctions.size()), 32, [&](int worker, long j0, long j1) {
     segment_record seg;
     for (long j = j0; j < j1; ++j)
       for (int d = 0; d < 4; ++d)
         if (follow(vertices, junctions[j], d, seg)) found[worker].push_back(seg);
   });
-  std::vector<segment_record> segments;
-  for (auto& part : found) segments.insert(segments.end(), part.begin(), part.end());
-  std::sort(segments.begin(), segments.end(), [](const segment_record& a, const segment_record& b) {
+  // Each worker's segments sorted on its own thread, then merged: the order is total (what
+  // compares equal is equal), so the result does not depend on who found what.
+  auto less = [](const segment_record& a, const segment_record& b) {
     return sort_key(a) < sort_key(b);
+  };
+  run_parts(threads, long(found.size()), [&](int, long w0, long w1) {
+    for (long w = w0; w < w1; ++w) std::sort(found[w].begin(), found[w].end(), less);
   });
+  std::vector<segment_record> segments, merged;
+  for (auto& part : found) {
+    merged.clear();
+    merged.reserve(segments.size() + part.size());
+    std::merge(segments.begin(), segments.end(), part.begin(), part.end(),
+               std::back_inserter(merged), less);
+    segments.swap(merged);
+    std::vector<segment_record>().swap(part);
+  }
   return segments;
 }
 

@@ -1,6 +1,7 @@
 #include "reconstruct/junctions.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 
 #include "reconstruct/parallel_parts.hpp"
@@ -48,37 +49,51 @@ std::vector<junction_record> find_junctions(const map_points& points, const int*
                                             int threads, std::vector<grid_vertex>& found) {
   const grid_vertices vertices(points, grain_of);
   const long nrowpairs = std::max(0L, points.nrows() - 1);
-  std::vector<std::vector<grid_vertex>> parts(std::max(threads, 1));
+  struct part {
+    std::vector<grid_vertex> at;
+    std::vector<junction_record> junctions;
+  };
+  std::vector<part> parts(std::max(threads, 1));
   const int nparts = run_parts(threads, nrowpairs, [&](int k, long v0, long v1) {
-    for (long v = v0; v < v1; ++v) junctions_between(vertices, grain_of, v, parts[k]);
+    part& mine = parts[k];
+    for (long v = v0; v < v1; ++v) junctions_between(vertices, grain_of, v, mine.at);
+    mine.junctions.resize(mine.at.size());
+    vertex_cells c;
+    for (std::size_t j = 0; j < mine.at.size(); ++j) {
+      junction_record& junction = mine.junctions[j];
+      vertices.look(mine.at[j], c);
+      vertices.position(c, junction.x, junction.y);
+      junction.grains.assign(c.grain, c.grain + c.ncells);
+      std::sort(junction.grains.begin(), junction.grains.end());
+      junction.grains.erase(std::unique(junction.grains.begin(), junction.grains.end()),
+                            junction.grains.end());
+    }
   });
-  std::vector<grid_vertex> in_order;
-  for (int k = 0; k < nparts; ++k)
-    in_order.insert(in_order.end(), parts[k].begin(), parts[k].end());
-
-  std::vector<junction_record> junctions(in_order.size());
-  vertex_cells c;
-  for (std::size_t k = 0; k < in_order.size(); ++k) {
-    vertices.look(in_order[k], c);
-    vertices.position(c, junctions[k].x, junctions[k].y);
-    std::vector<int>& grains = junctions[k].grains;
-    grains.assign(c.grain, c.grain + c.ncells);
-    std::sort(grains.begin(), grains.end());
-    grains.erase(std::unique(grains.begin(), grains.end()), grains.end());
+  std::vector<junction_record> junctions;
+  found.clear();
+  for (int k = 0; k < nparts; ++k) {
+    found.insert(found.end(), parts[k].at.begin(), parts[k].at.end());
+    std::move(parts[k].junctions.begin(), parts[k].junctions.end(), std::back_inserter(junctions));
   }
-  std::vector<std::size_t> order(junctions.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+  // In vertex order, which on a regular grid is already the order of y, then x.
+  auto before = [&](std::size_t a, std::size_t b) {
     if (junctions[a].y != junctions[b].y) return junctions[a].y < junctions[b].y;
     return junctions[a].x < junctions[b].x;
-  });
-  std::vector<junction_record> sorted(junctions.size());
-  found.resize(junctions.size());
+  };
+  bool sorted = true;
+  for (std::size_t k = 1; k < junctions.size() && sorted; ++k) sorted = !before(k, k - 1);
+  if (sorted) return junctions;
+  std::vector<std::size_t> order(junctions.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), before);
+  std::vector<junction_record> in_order(junctions.size());
+  std::vector<grid_vertex> at(junctions.size());
   for (std::size_t k = 0; k < order.size(); ++k) {
-    sorted[k] = std::move(junctions[order[k]]);
-    found[k] = in_order[order[k]];
+    in_order[k] = std::move(junctions[order[k]]);
+    at[k] = found[order[k]];
   }
-  return sorted;
+  found.swap(at);
+  return in_order;
 }
 
 }  // namespace tjmap

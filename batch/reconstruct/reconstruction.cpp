@@ -8,10 +8,18 @@
 namespace tjmap {
 
 reconstruction reconstruct(const map_points& points, const reconstruction_options& options) {
-  const int threads = std::max(options.threads, 1);
   reconstruction result;
-  // The grain of every point is first a forest over the points, in the same place.
+  reconstruct(points, options, result);
+  return result;
+}
+
+void reconstruct(const map_points& points, const reconstruction_options& options,
+                 reconstruction& result) {
+  const int threads = std::max(options.threads, 1);
+  // The grain of every point is first a forest over the points, in the same place; every
+  // place is written before it is read.
   result.grain_of.resize(points.npoints());
+  result.nunindexed = 0;
   grain_forest forest = join_points(points, options.threshold, threads, result.grain_of.data());
   dissolved_grains dissolved = dissolve_small_grains(points, forest, options.min_points, threads);
   result.ndissolved = dissolved.ndissolved;
@@ -23,7 +31,6 @@ reconstruction reconstruct(const map_points& points, const reconstruction_option
   std::vector<grid_vertex> vertices;
   result.junctions = find_junctions(points, result.grain_of.data(), threads, vertices);
   result.segments = trace_segments(points, result.grain_of.data(), vertices, threads);
-  return result;
 }
 
 }  // namespace tjmap

@@ -384,6 +384,10 @@ TEST(Threads, EveryResultIsTheSameOnAnyNumberOfThreads) {
       SCOPED_TRACE(threads);
       expect_identical(one, run(m, 5, threads));
     }
+    // A result reused from another map comes out as a fresh one.
+    reconstruction reused = run(synthetic::voronoi(!hexagonal, 30, 20, 6, 1 * degree, 1).points);
+    reconstruct(m, {10 * degree, 5, 4}, reused);
+    expect_identical(one, reused);
   }
 }
 
