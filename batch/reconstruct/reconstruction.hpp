@@ -79,4 +79,9 @@ struct reconstruction {
 /// describes them; every result is the same for any number of threads.
 reconstruction reconstruct(const map_points& points, const reconstruction_options& options);
 
+/// The same, into result, every field replaced; grain_of keeps its storage, so that over a
+/// series of maps of one size it is allocated (and zeroed, on one thread) only once.
+void reconstruct(const map_points& points, const reconstruction_options& options,
+                 reconstruction& result);
+
 }  // namespace tjmap
