@@ -47,7 +47,8 @@ void write_text_file(const std::string& text, const char* what, replacement_file
 }
 
 /// Reconstructs one map, writes its three files and tells its summary line.
-void grains_of_map(const map_name& name, int number, const grains_options& o, int threads) {
+void grains_of_map(const map_name& name, int number, const grains_options& o, int threads,
+                   reconstruction& r) {
   const std::string path = name.folder + numbered_name(name.base, number, ".ang");
   const map_header header = read_map_header(path);
   raw_map map = read_raw_map(path, header.nheader, o.min_ci, threads);
@@ -61,7 +62,7 @@ void grains_of_map(const map_name& name, int number, const grains_options& o, in
   ro.min_points = o.min_points;
   ro.threads = threads;
   const long npoints = map.points.npoints();
-  reconstruction r = reconstruct(map.points, ro);
+  reconstruct(map.points, ro, r);
   // The grain map needs only the grains of the points now: the point arrays are given
   // back on a thread of their own while it is written.
   std::thread release([points = std::move(map.points)]() mutable { points = map_points{}; });
@@ -124,6 +125,7 @@ int grains_sequence(const grains_options& o) {
   const int threads = usable_cpus();
   const int nmaps = range.nlast - range.nfirst + 1;
   progress_line progress(nmaps > 1);
+  reconstruction r;  // kept over the series: its per-point table is made once
   for (int n = range.nfirst; n <= range.nlast; ++n) {
     progress.show("tjmap-grains: map " + std::to_string(n - range.nfirst + 1) + " of " +
                   std::to_string(nmaps) + ": " + numbered_name(name->base, n, ".ang"));
@@ -131,7 +133,7 @@ int grains_sequence(const grains_options& o) {
       held_console held;
       {
         console_hold hold(held);
-        grains_of_map(*name, n, o, threads);
+        grains_of_map(*name, n, o, threads, r);
       }
       progress.wipe();
       held.replay();
