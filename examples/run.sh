@@ -24,7 +24,7 @@ raw=build/example-raw
 rm -rf "$raw"
 python3 examples/make_example.py --raw "$raw"
 (cd "$raw" && ../release/batch/tjmap-grains hexraw_001.ang &&
-  ../release/batch/tjmap-init --grouped hexraw_grains_001.ang && ../release/batch/tjmap)
+  ../release/batch/tjmap-init hexraw_grains_001.ang && ../release/batch/tjmap)
 
 if command -v gs >/dev/null 2>&1; then
   for page in "$run"/map_*.ps "$raw"/map_*.ps; do
