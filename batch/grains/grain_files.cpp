@@ -1,5 +1,6 @@
 #include "grains/grain_files.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -120,7 +121,7 @@ void write_grain_map(const raw_map& map, const std::vector<int>& grain_of,
   // thread in file order, one after another, as one writer writes a file: more writers to
   // one file only queue on its lock in the kernel. Each slot tells by itself which piece
   // may go into it next and which it holds, so that a hand-over wakes one thread only.
-  const int workers = std::max(1, threads);
+  const int workers = int(std::clamp<long>(npieces, 1, std::max(1, threads)));
   const long nslots = 2L * workers;
   struct slot {
     std::vector<char> text, rewritten;

@@ -1,5 +1,6 @@
 #include "grains/grains_run.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -28,8 +29,9 @@ namespace {
 
 enum : int { grains_written = 0, grains_io_error = 1, grains_refused = 2 };
 
-constexpr long grain_limit = 9999;     // grains tjmap numbers in one map
-constexpr long segment_limit = 10000;  // segment lines tjmap reads from one file
+constexpr long grain_limit = 9999;            // grains tjmap numbers in one map
+constexpr long segment_limit = 10000;         // segment lines tjmap reads from one file
+constexpr long points_per_thread = 1L << 16;  // the least work that pays for a thread
 
 std::string file_part(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -60,7 +62,9 @@ void grains_of_map(const map_name& name, int number, const grains_options& o, in
   reconstruction_options ro;
   ro.threshold = o.angle * (orientation::const1 / 180.0f);
   ro.min_points = o.min_points;
-  ro.threads = threads;
+  // Threads pay only on a large map: a small one, as in a series of many, is done on
+  // fewer (the result is the same on any number).
+  ro.threads = int(std::clamp<long>(map.points.npoints() / points_per_thread, 1, threads));
   const long npoints = map.points.npoints();
   reconstruct(map.points, ro, r);
   // The grain map needs only the grains of the points now: the point arrays are given

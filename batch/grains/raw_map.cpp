@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "grains/data_line.hpp"
-#include "grains/parallel_resize.hpp"
 #include "grains/parallel_for.hpp"
+#include "grains/parallel_resize.hpp"
 #include "grains/refusal.hpp"
 #include "input/free_form_reader.hpp"
 #include "input/grid_survey.hpp"
