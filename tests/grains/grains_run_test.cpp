@@ -128,8 +128,8 @@ TEST(GrainsRun, SameFilesOnOneCpuAndOnAll) {
   scratch_dir dir;
   raw_map_spec s;
   s.hexagonal = true;
-  s.nrows = 240;
-  s.ncols = 300;  // about 5 MB: many pieces
+  s.nrows = 600;
+  s.ncols = 500;  // about 300 000 points, 25 MB: many pieces, and several threads for the grains
   s.line_end = "\r\n";
   s.last_line_feed = false;
   // Grains of 30 x 30 points, an unindexed point here and there.
