@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -39,10 +40,19 @@ void read_exactly(const owned_fd& fd, const std::string& path, long long from, s
   }
 }
 
-std::string fixed(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
+/// Appends v in fixed notation with the decimals given, as "%.*f" writes it (the exact
+/// value correctly rounded), at a fraction of its cost: a segment file has tens of
+/// thousands of lines.
+void put_fixed(std::string& t, double v, int decimals) {
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  t.append(buf, r.ptr);
+}
+
+void put_int(std::string& t, long v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  t.append(buf, r.ptr);
 }
 
 /// The text of one angle of a grain's angle text, without its leading blanks.
@@ -207,11 +217,18 @@ std::string segment_file_text(const segment_file_header& h, const reconstruction
        ", junctions: " + std::to_string(r.junctions.size()) +
        ", segments: " + std::to_string(r.segments.size()) + "\n";
   t += "# Columns: grain1 grain2 end1grain end2grain section length x1 y1 x2 y2\n";
-  char line[256];
   for (const segment_record& s : r.segments) {
-    std::snprintf(line, sizeof line, "%d %d %d %d %d %.6f %.6f %.6f %.6f %.6f\n", s.grain1,
-                  s.grain2, s.end1grain, s.end2grain, h.section, s.length, s.x1, s.y1, s.x2, s.y2);
-    t += line;
+    for (const long v :
+         {long(s.grain1), long(s.grain2), long(s.end1grain), long(s.end2grain), long(h.section)}) {
+      put_int(t, v);
+      t += ' ';
+    }
+    for (const double v : {s.length, s.x1, s.y1, s.x2}) {
+      put_fixed(t, v, 6);
+      t += ' ';
+    }
+    put_fixed(t, s.y2, 6);
+    t += '\n';
   }
   return t;
 }
@@ -225,10 +242,21 @@ std::string grain_table_text(const reconstruction& r, const map_layout& layout,
     const int phase = gr.phase >= 0 && std::size_t(gr.phase) < layout.phase_numbers.size()
                           ? layout.phase_numbers[std::size_t(gr.phase)]
                           : gr.phase;
-    t += std::to_string(g + 1) + ',' + std::to_string(phase) + ',' + std::to_string(gr.npoints) +
-         ',' + fixed(double(gr.npoints) * cell, 6) + ',' + fixed(gr.x, 6) + ',' + fixed(gr.y, 6);
+    put_int(t, long(g + 1));
+    t += ',';
+    put_int(t, phase);
+    t += ',';
+    put_int(t, gr.npoints);
+    t += ',';
+    put_fixed(t, double(gr.npoints) * cell, 6);
+    t += ',';
+    put_fixed(t, gr.x, 6);
+    t += ',';
+    put_fixed(t, gr.y, 6);
     for (int i = 0; i < 3; ++i) t += ',' + angle_of(angle_texts, g + 1, i);
-    t += ',' + fixed(double(gr.spread) * 180.0 / double(orientation::const1), 4) + '\n';
+    t += ',';
+    put_fixed(t, double(gr.spread) * 180.0 / double(orientation::const1), 4);
+    t += '\n';
   }
   return t;
 }
