@@ -147,6 +147,38 @@ TEST(GrainsRun, SameFilesOnOneCpuAndOnAll) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(on_one[std::size_t(i)], dir.read(names[i])) << names[i];
 }
 
+TEST(GrainsRun, PhasesKeepGrainsApartAndNeedAClass) {
+  // One orientation everywhere; the right half of the map is phase 2.
+  raw_map_spec s;
+  s.grain = [](int, int) { return 0; };
+  s.phase = [](int, int c) { return c < 5 ? 1 : 2; };
+  const std::string two = "# Phase 1\n# Symmetry 43\n# Phase 2\n# Symmetry 62\n";
+  const struct {
+    std::string phase_header, args;
+    int status;
+    std::string out_or_err;
+  } cases[] = {
+      {two, "", 0, "scan_001.ang: 80 points, 0 unindexed, 2 grains, 0 dissolved"},
+      // Phase 2 has no block: refused, unless --symmetry gives every phase its class.
+      {"# Phase 1\n# Symmetry 43\n", "", 2,
+       "scan_001.ang: phase 2 of point 6 (line 16) at x 5, y 0 has no \"# Phase 2\" block in "
+       "the header: give its class with --symmetry\n"},
+      {"# Phase 1\n# Symmetry 43\n", "--symmetry cubic ", 0,
+       "scan_001.ang: 80 points, 0 unindexed, 2 grains, 0 dissolved"},
+      {"# Phase 1\n# Symmetry 7\n# Phase 2\n# Symmetry 62\n", "", 2,
+       "scan_001.ang: phase 1 (used by point 1 (line 13) at x 0, y 0): its \"# Symmetry 7\" "
+       "is none of"},
+  };
+  for (const auto& c : cases) {
+    scratch_dir dir;
+    s.phase_header = c.phase_header;
+    dir.write("scan_001.ang", test::raw_map_text(s));
+    const run_result r = grains(dir, c.args + "scan_001.ang");
+    EXPECT_EQ(c.status, r.status) << r.err;
+    EXPECT_EQ(0u, (c.status == 0 ? r.out : r.err).find(c.out_or_err)) << r.out << r.err;
+  }
+}
+
 TEST(GrainsRun, WarnsOfMoreGrainsAndSegmentsThanTjmapTakes) {
   scratch_dir dir;
   raw_map_spec s;
@@ -220,6 +252,9 @@ TEST(GrainsRun, ThenTjmapInitAndTjmapDrawTheGrains) {
   EXPECT_NE(std::string::npos, input.find("'scan_grains_tj'")) << input;
   const run_result page = run_in(dir, "'" TJMAP_BINARY "'");
   EXPECT_EQ(0, page.status) << page.out << page.err;
+  // tjmap read the segment file whole: its four header lines and the segment.
+  EXPECT_NE(std::string::npos, page.out.find("File scan_grains_tj_001.txt has          5 lines."))
+      << page.out;
   EXPECT_EQ("", page.err);
   EXPECT_TRUE(dir.exists("map_scan_grains_001.ps"));
   EXPECT_TRUE(dir.exists("map_scan_grains_002.ps"));
