@@ -204,8 +204,9 @@ void join_band(const map_points& points, const grid_cells& cells, float threshol
       tester.add(int(i), int(j), unite);
     });
     tester.flush_all(unite);
+    parent_i = parent_j = -2;
     for (auto [i, j] : later)
-      if (unite.root(i) != unite.root(j)) tester.add(i, j, unite);
+      if (root_of(i, parent_i, root_i) != root_of(j, parent_j, root_j)) tester.add(i, j, unite);
     tester.flush_all(unite);
   }
   if (r1 < cells.nrows()) {

@@ -76,8 +76,9 @@ void describe_grains(const map_points& points, const std::uint8_t* taken_in, rec
     for (long g = g0; g < g1; ++g) {
       grain_record& grain = result.grains[g];
       double sx = 0, sy = 0;
-      q.clear();
+      if (long(q.size()) < grain.npoints) q.resize(grain.npoints);
       int first_own = -1;
+      long nown = 0;
       for (long k = list.start[g]; k < list.start[g + 1]; ++k) {
         const int coded = list.index[k];
         const int i = coded < 0 ? ~coded : coded;
@@ -85,16 +86,16 @@ void describe_grains(const map_points& points, const std::uint8_t* taken_in, rec
         sy += double(points.y[i]);
         if (coded < 0) continue;
         if (first_own < 0) first_own = i;
-        q.push_back(points.q[i]);
+        q[nown++] = points.q[i];
       }
       grain.x = sx / double(grain.npoints);
       grain.y = sy / double(grain.npoints);
-      grain.nown = long(q.size());
+      grain.nown = nown;
       // A grain always keeps the points it was made of: only whole grains are taken in.
       grain.phase = points.phase[first_own];
       int status = 0;
-      orientation::mean_orientation(points.phase_class[grain.phase], int(q.size()), q.data(),
-                                    nullptr, grain.mean, &grain.spread, status);
+      orientation::mean_orientation(points.phase_class[grain.phase], int(nown), q.data(), nullptr,
+                                    grain.mean, &grain.spread, status);
     }
   });
 }

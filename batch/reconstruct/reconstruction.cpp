@@ -20,6 +20,13 @@ void reconstruct(const map_points& points, const reconstruction_options& options
   // place is written before it is read.
   result.grain_of.resize(points.npoints());
   result.nunindexed = 0;
+  if (points.npoints() == 0) {
+    result.grains.clear();
+    result.ndissolved = 0;
+    result.junctions.clear();
+    result.segments.clear();
+    return;
+  }
   grain_forest forest = join_points(points, options.threshold, threads, result.grain_of.data());
   dissolved_grains dissolved = dissolve_small_grains(points, forest, options.min_points, threads);
   result.ndissolved = dissolved.ndissolved;

@@ -76,7 +76,9 @@ struct reconstruction {
 };
 
 /// Reconstructs the grains of the points. The points must be in row order as map_points
-/// describes them; every result is the same for any number of threads.
+/// describes them, fewer than 2^31 of them, and every phase's class one of the library's
+/// codes 1 to 5 (a point of another class joins no neighbour, and its grain's mean is left
+/// all zeros); every result is the same for any number of threads.
 reconstruction reconstruct(const map_points& points, const reconstruction_options& options);
 
 /// The same, into result, every field replaced; grain_of keeps its storage, so that over a

@@ -338,6 +338,15 @@ TEST(Grains, PhasesAreNeverJoined) {
   EXPECT_EQ(r.junctions.size(), 0u);
 }
 
+TEST(Grains, AnEmptyMapAndASinglePoint) {
+  const reconstruction none = run(map_points{});
+  EXPECT_TRUE(none.grain_of.empty() && none.grains.empty() && none.segments.empty());
+  const reconstruction one = run(from_text(true, {"A"}), 5, 4);
+  ASSERT_EQ(one.grains.size(), 1u);
+  EXPECT_EQ(one.grains[0].npoints, 1);
+  EXPECT_EQ(one.grain_of, std::vector<int>{1});
+}
+
 // --- Threads -----------------------------------------------------------------------------
 
 void expect_identical(const reconstruction& a, const reconstruction& b) {
