@@ -57,6 +57,9 @@ void grains_of_map(const map_name& name, int number, const grains_options& o, in
   if (map.points.npoints() == 0)
     throw io_error(path + ": no data line after its " + std::to_string(header.nheader) +
                    " header lines");
+  if (map.points.npoints() > 0x7fffffffL)
+    throw refusal(path + ": " + std::to_string(map.points.npoints()) +
+                  " points: a map is reconstructed with fewer than 2^31 points");
   const map_layout layout = lay_out_points(map, header.grid, header.phases, o.symmetry, threads);
 
   reconstruction_options ro;
