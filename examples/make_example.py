@@ -9,14 +9,21 @@ orientation through the series. The maps follow the layout of instrument .ang fi
 A small patch of map 2 and 3 is not indexed (angles 0 0 0), so those points are not drawn.
 
 Each map gets a segment file: the triple-junction segments along the grain boundaries,
-one per boundary between two junctions that lie inside the map, ten numbers per line.
+one per boundary between two junctions that lie inside the map, ten numbers per line, as
+many as fill whole groups of six (the grouped mode draws only whole groups).
 
-Run from anywhere: python3 examples/make_example.py. Output is the same on every run.
+With --raw DIR it writes instead the same maps as an instrument would give them, into DIR
+as hexraw_NNN.ang, for tjmap-grains to find their grains: every point's angles carry a
+small noise, and a few points are misindexed (an orientation of their own).
+
+Run from anywhere: python3 examples/make_example.py [--raw DIR]. Output is the same on
+every run.
 """
 
 import math
 import os
 import random
+import sys
 
 NCOLS_ODD, NCOLS_EVEN, NROWS = 61, 60, 52
 XSTEP = 0.5
@@ -108,7 +115,16 @@ def grid_points():
             yield x, r * YSTEP
 
 
-def write_map(n, seeds, orientations, rng):
+def noisy(angles, raw):
+    """The angles of a raw point: a noise of about 0.3 degrees on each, or, for a few
+    misindexed points, an orientation of their own."""
+    if raw.random() < 0.003:
+        return random_orientation(raw)
+    phi1, Phi, phi2 = (a + raw.gauss(0.0, 0.005) for a in angles)
+    return phi1 % (2 * math.pi), min(max(Phi, 0.0), math.pi), phi2 % (2 * math.pi)
+
+
+def write_map(n, seeds, orientations, rng, raw=None, out=OUT, base="hex"):
     hole = (21.0, 6.5, 1.3)  # an unindexed patch (centre x, y, radius) in maps 2 and 3
     lines = [ANG_HEADER.format(xstep=XSTEP, ystep=YSTEP, odd=NCOLS_ODD, even=NCOLS_EVEN,
                                rows=NROWS, n=n)]
@@ -119,13 +135,13 @@ def write_map(n, seeds, orientations, rng):
         near_boundary = d[1] - d[0] < 0.6
         iq = rng.uniform(900, 1400) * (0.6 if near_boundary else 1.0)
         ci = rng.uniform(0.05, 0.3) if near_boundary else rng.uniform(0.5, 1.0)
-        phi1, Phi, phi2 = orientations[g]
+        phi1, Phi, phi2 = orientations[g] if raw is None else noisy(orientations[g], raw)
         if n >= 2 and math.hypot(x - hole[0], y - hole[1]) < hole[2]:
             phi1 = Phi = phi2 = 0.0
             iq, ci = rng.uniform(50, 200), -1.0
         lines.append(f"  {phi1:8.5f} {Phi:8.5f} {phi2:8.5f} {x:12.5f} {y:12.5f} {iq:7.1f} "
                      f"{ci:6.3f}  1 {rng.randint(1500, 3500):6d} {rng.uniform(0.4, 1.6):6.3f}\n")
-    with open(os.path.join(OUT, f"hex_{n:03d}.ang"), "w") as f:
+    with open(os.path.join(out, f"{base}_{n:03d}.ang"), "w") as f:
         f.write("".join(lines))
 
 
@@ -168,6 +184,7 @@ def write_segments(n, seeds):
             # grain on each side, the third grain at each end, map number, length, then the ends
             rows.append(f"{shared[0] + 1:4d} {shared[1] + 1:4d} {third_a + 1:4d} {third_b + 1:4d} "
                         f"{n:4d} {length:9.4f} {x1:10.4f} {y1:10.4f} {x2:10.4f} {y2:10.4f}\n")
+    del rows[len(rows) // 6 * 6:]  # whole groups of six only
     header = (f"# triple-junction line segments of section {n}\n"
               "# grain1 grain2 end1grain end2grain section length x1 y1 x2 y2 (um)\n"
               f"# {len(rows)} segments\n")
@@ -176,7 +193,23 @@ def write_segments(n, seeds):
 
 
 def main():
+    raw_dir = None
+    if len(sys.argv) == 3 and sys.argv[1] == "--raw":
+        raw_dir = sys.argv[2]
+    elif len(sys.argv) != 1:
+        sys.exit("usage: make_example.py [--raw DIR]")
     rng = random.Random(20221006)
+    if raw_dir is not None:
+        # The same maps as below (the same draws of rng), with noise from a generator of
+        # their own, and nothing else.
+        raw = random.Random(20261226)
+        os.makedirs(raw_dir, exist_ok=True)
+        base = [(rng.uniform(0, WIDTH), rng.uniform(0, HEIGHT)) for _ in range(NGRAINS)]
+        drift = [(rng.uniform(-0.6, 0.6), rng.uniform(-0.6, 0.6)) for _ in range(NGRAINS)]
+        orientations = [tuple(round(a, 5) for a in random_orientation(rng)) for _ in range(NGRAINS)]
+        for n in MAPS:
+            write_map(n, seeds_of_map(base, drift, n), orientations, rng, raw, raw_dir, "hexraw")
+        return
     os.makedirs(OUT, exist_ok=True)
     base = [(rng.uniform(0, WIDTH), rng.uniform(0, HEIGHT)) for _ in range(NGRAINS)]
     drift = [(rng.uniform(-0.6, 0.6), rng.uniform(-0.6, 0.6)) for _ in range(NGRAINS)]

@@ -132,8 +132,10 @@ void print_warnings(const init_findings& f) {
   for (const auto& w : f.grid.warnings) warn(f.mapfile, w);
   if (over_grain_limit(f.survey))
     warn(f.mapfile, "more than " + std::to_string(max_grains) +
-                        " distinct orientations: tjmap will stop at its grain limit; average "
-                        "the grains first (one orientation per grain)");
+                        " distinct orientations: tjmap will stop at its grain limit; make "
+                        "grains of the raw points first: tjmap-grains " +
+                        f.mapfile + ", then tjmap-init " + f.name.folder +
+                        numbered_name(f.name.base + "_grains", f.name.number, ".ang"));
   for (const auto& c : f.segment_counts)
     if (c.nsegments > max_segments)
       warn(f.name.folder + c.file, std::to_string(c.nsegments) +

@@ -295,7 +295,8 @@ TEST(InitRun, WarnsOfTheGrainLimitBeforeTjmapStopsAtIt) {
   EXPECT_EQ(0, init.status);
   EXPECT_NE(std::string::npos,
             init.err.find("scan_001.ang: warning: more than 9999 distinct orientations: tjmap "
-                          "will stop at its grain limit"))
+                          "will stop at its grain limit; make grains of the raw points first: "
+                          "tjmap-grains scan_001.ang, then tjmap-init scan_grains_001.ang\n"))
       << init.err;
   EXPECT_EQ(2, dir.run_tjmap().status);
   m.distinct = 9999;  // at the limit: no warning

@@ -1,0 +1,264 @@
+#include "grains/grain_files.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "grains/data_line.hpp"
+#include "io/io_error.hpp"
+
+namespace tjmap {
+namespace {
+
+/// The angle as "%10.5f"; an angle that would not fit ten characters (none that qtoe
+/// gives) is written as 0.
+void put_angle(float v, char* out) {
+  char buf[64];
+  int n = std::snprintf(buf, sizeof buf, "%10.5f", double(v));
+  if (n != 10 || !std::isfinite(v)) n = std::snprintf(buf, sizeof buf, "%10.5f", 0.0);
+  std::memcpy(out, buf, 10);
+}
+
+bool is_blank_line(const char* p, const char* end) {
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  return p == end || (*p == '\r' && p + 1 == end);
+}
+
+void read_exactly(const owned_fd& fd, const std::string& path, long long from, std::size_t n,
+                  char* out) {
+  std::size_t done = 0;
+  while (done < n) {
+    const std::size_t got = read_some_at(fd, out + done, n - done, from + (long long)done, path);
+    if (got == 0) throw io_error(path + ": cannot read: the file became shorter while it was read");
+    done += got;
+  }
+}
+
+/// Appends v in fixed notation with the decimals given, as "%.*f" writes it (the exact
+/// value correctly rounded), at a fraction of its cost: a segment file has tens of
+/// thousands of lines.
+void put_fixed(std::string& t, double v, int decimals) {
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  t.append(buf, r.ptr);
+}
+
+void put_int(std::string& t, long v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  t.append(buf, r.ptr);
+}
+
+/// The text of one angle of a grain's angle text, without its leading blanks.
+std::string angle_of(const std::vector<char>& texts, std::size_t grain, int i) {
+  const char* p = texts.data() + grain * angle_text_width + std::size_t(i) * 10;
+  std::size_t b = 0;
+  while (b < 10 && p[b] == ' ') ++b;
+  return std::string(p + b, 10 - b);
+}
+
+}  // namespace
+
+std::vector<char> grain_angle_texts(const reconstruction& r, bool degrees) {
+  std::vector<char> texts((r.grains.size() + 1) * angle_text_width);
+  for (int i = 0; i < 3; ++i) put_angle(0.0f, texts.data() + 10 * std::size_t(i));
+  for (std::size_t g = 0; g < r.grains.size(); ++g) {
+    orientation::euler3 e;
+    orientation::qtoe(r.grains[g].mean, e);
+    if (degrees) orientation::radtod3(e, e);
+    char* out = texts.data() + (g + 1) * angle_text_width;
+    for (int i = 0; i < 3; ++i) put_angle(e[std::size_t(i)], out + 10 * i);
+  }
+  return texts;
+}
+
+namespace {
+
+/// Rewrites the lines of one piece of the map (its text in [p, e)) into out, which has
+/// room for them; returns the bytes written.
+std::size_t rewrite_piece(const char* p, const char* const e, long point,
+                          const std::vector<int>& grain_of, const std::vector<char>& angle_texts,
+                          char* const out) {
+  char* o = out;
+  while (p < e) {
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(e - p)));
+    const char* const line_end = lf ? lf : e;
+    const char* const next = lf ? lf + 1 : e;
+    if (is_blank_line(p, line_end)) {
+      std::memcpy(o, p, std::size_t(next - p));
+      o += next - p;
+    } else {
+      const std::size_t cut = third_value_end(p, line_end);
+      const int g = grain_of[std::size_t(point++)];
+      std::memcpy(o, angle_texts.data() + std::size_t(g) * angle_text_width, angle_text_width);
+      o += angle_text_width;
+      std::memcpy(o, p + cut, std::size_t(next - p) - cut);
+      o += std::size_t(next - p) - cut;
+    }
+    p = next;
+  }
+  return std::size_t(o - out);
+}
+
+}  // namespace
+
+void write_grain_map(const raw_map& map, const std::vector<int>& grain_of,
+                     const std::vector<char>& angle_texts, const replacement_file& out,
+                     int threads) {
+  const std::string& out_path = out.path();
+  const owned_fd in = open_for_reading(map.path);
+  const char* const what = "cannot write the grain map";
+  const long npieces = long(map.pieces.size());
+  std::vector<char> header(std::size_t(map.data_start));
+  read_exactly(in, map.path, 0, header.size(), header.data());
+  // Everything is written in file order; a name written in place (a device, a pipe) takes
+  // the bytes as they come.
+  auto put = [&](const char* data, std::size_t size, long long place) {
+    if (out.in_place())
+      write_all(out.fd(), data, size, out_path, what);
+    else
+      write_all_at(out.fd(), data, size, place, out_path, what);
+  };
+  put(header.data(), header.size(), 0);
+
+  // The pieces are rewritten by the workers into a ring of slots and written by this
+  // thread in file order, one after another, as one writer writes a file: more writers to
+  // one file only queue on its lock in the kernel. Each slot tells by itself which piece
+  // may go into it next and which it holds, so that a hand-over wakes one thread only.
+  const int workers = int(std::clamp<long>(npieces, 1, std::max(1, threads)));
+  const long nslots = 2L * workers;
+  struct slot {
+    std::vector<char> text, rewritten;
+    std::size_t size = 0;
+    std::atomic<long> next{0};   // the piece that may be rewritten into it next
+    std::atomic<long> held{-1};  // the piece it holds, rewritten
+  };
+  constexpr long stop = -2;  // in next and held: a failure stopped the work
+  std::vector<slot> slots(static_cast<std::size_t>(nslots));
+  for (long i = 0; i < nslots; ++i) slots[std::size_t(i)].next = i;
+  std::atomic<long> next_piece{0};
+  std::atomic<bool> failed{false};
+  std::exception_ptr failure;
+  std::mutex failure_mutex;
+  auto fail = [&](std::exception_ptr e) {
+    {
+      std::lock_guard lock(failure_mutex);
+      if (!failure) failure = e;
+    }
+    failed = true;
+    for (slot& s : slots) {
+      s.next = stop;
+      s.next.notify_all();
+      s.held = stop;
+      s.held.notify_all();
+    }
+  };
+  auto work = [&] {
+    for (;;) {
+      const long k = next_piece.fetch_add(1);
+      if (k >= npieces || failed) return;
+      slot& s = slots[std::size_t(k % nslots)];
+      for (long n = s.next.load(); n != k; n = s.next.load()) {
+        if (n == stop) return;
+        s.next.wait(n);
+      }
+      try {
+        const map_piece& pc = map.pieces[std::size_t(k)];
+        const std::size_t n = std::size_t(pc.end - pc.begin);
+        s.text.resize(n);
+        read_exactly(in, map.path, pc.begin, n, s.text.data());
+        s.rewritten.resize(n - std::size_t(pc.cut_bytes) +
+                           angle_text_width * std::size_t(pc.npoints));
+        s.size = rewrite_piece(s.text.data(), s.text.data() + n, pc.first_point, grain_of,
+                               angle_texts, s.rewritten.data());
+      } catch (...) {
+        fail(std::current_exception());
+        return;
+      }
+      s.held = k;
+      s.held.notify_one();
+    }
+  };
+  std::vector<std::thread> pool;
+  pool.reserve(std::size_t(workers));
+  for (int w = 0; w < workers; ++w) pool.emplace_back(work);
+  try {
+    long long place = map.data_start;
+    for (long k = 0; k < npieces && !failed; ++k) {
+      slot& s = slots[std::size_t(k % nslots)];
+      long h = s.held.load();
+      for (; h != k && h != stop; h = s.held.load()) s.held.wait(h);
+      if (h == stop) break;
+      put(s.rewritten.data(), s.size, place);
+      place += (long long)s.size;
+      s.held = -1;
+      s.next = k + nslots;
+      s.next.notify_one();
+    }
+  } catch (...) {
+    fail(std::current_exception());
+  }
+  for (std::thread& t : pool) t.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
+std::string segment_file_text(const segment_file_header& h, const reconstruction& r) {
+  std::string t;
+  t += "# Triple-junction segments of " + h.source + " (section " + std::to_string(h.section) +
+       ")\n";
+  t += "# Options: " + h.options + "\n";
+  t += "# Grains: " + std::to_string(r.grains.size()) +
+       ", junctions: " + std::to_string(r.junctions.size()) +
+       ", segments: " + std::to_string(r.segments.size()) + "\n";
+  t += "# Columns: grain1 grain2 end1grain end2grain section length x1 y1 x2 y2\n";
+  for (const segment_record& s : r.segments) {
+    for (const long v :
+         {long(s.grain1), long(s.grain2), long(s.end1grain), long(s.end2grain), long(h.section)}) {
+      put_int(t, v);
+      t += ' ';
+    }
+    for (const double v : {s.length, s.x1, s.y1, s.x2}) {
+      put_fixed(t, v, 6);
+      t += ' ';
+    }
+    put_fixed(t, s.y2, 6);
+    t += '\n';
+  }
+  return t;
+}
+
+std::string grain_table_text(const reconstruction& r, const map_layout& layout,
+                             const std::vector<char>& angle_texts) {
+  std::string t = "grain,phase,points,area,x,y,phi1,Phi,phi2,spread\n";
+  const double cell = double(layout.xstep) * double(layout.ystep);
+  for (std::size_t g = 0; g < r.grains.size(); ++g) {
+    const grain_record& gr = r.grains[g];
+    const int phase = gr.phase >= 0 && std::size_t(gr.phase) < layout.phase_numbers.size()
+                          ? layout.phase_numbers[std::size_t(gr.phase)]
+                          : gr.phase;
+    put_int(t, long(g + 1));
+    t += ',';
+    put_int(t, phase);
+    t += ',';
+    put_int(t, gr.npoints);
+    t += ',';
+    put_fixed(t, double(gr.npoints) * cell, 6);
+    t += ',';
+    put_fixed(t, gr.x, 6);
+    t += ',';
+    put_fixed(t, gr.y, 6);
+    for (int i = 0; i < 3; ++i) t += ',' + angle_of(angle_texts, g + 1, i);
+    t += ',';
+    put_fixed(t, double(gr.spread) * 180.0 / double(orientation::const1), 4);
+    t += '\n';
+  }
+  return t;
+}
+
+}  // namespace tjmap

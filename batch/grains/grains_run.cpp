@@ -1,0 +1,189 @@
+#include "grains/grains_run.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <thread>
+
+#include "grains/grain_files.hpp"
+#include "grains/map_header.hpp"
+#include "grains/map_layout.hpp"
+#include "grains/options.hpp"
+#include "grains/progress_line.hpp"
+#include "grains/raw_map.hpp"
+#include "grains/refusal.hpp"
+#include "init/map_series.hpp"
+#include "io/console.hpp"
+#include "io/file_io.hpp"
+#include "io/io_error.hpp"
+#include "io/usable_cpus.hpp"
+#include "reconstruct/reconstruction.hpp"
+
+#ifndef TJMAP_VERSION
+#define TJMAP_VERSION "unknown"
+#endif
+
+namespace tjmap {
+namespace {
+
+enum : int { grains_written = 0, grains_io_error = 1, grains_refused = 2 };
+
+constexpr long grain_limit = 9999;            // grains tjmap numbers in one map
+constexpr long segment_limit = 10000;         // segment lines tjmap reads from one file
+constexpr long points_per_thread = 1L << 16;  // the least work that pays for a thread
+
+std::string file_part(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string degrees_text(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", double(v));
+  return buf;
+}
+
+void write_text_file(const std::string& text, const char* what, replacement_file& file) {
+  write_all(file.fd(), text.data(), text.size(), file.path(), what);
+}
+
+/// Reconstructs one map, writes its three files and tells its summary line.
+void grains_of_map(const map_name& name, int number, const grains_options& o, int threads,
+                   reconstruction& r) {
+  const std::string path = name.folder + numbered_name(name.base, number, ".ang");
+  const map_header header = read_map_header(path);
+  raw_map map = read_raw_map(path, header.nheader, o.min_ci, threads);
+  if (map.points.npoints() == 0)
+    throw io_error(path + ": no data line after its " + std::to_string(header.nheader) +
+                   " header lines");
+  if (map.points.npoints() > 0x7fffffffL)
+    throw refusal(path + ": " + std::to_string(map.points.npoints()) +
+                  " points: a map is reconstructed with fewer than 2^31 points");
+  const map_layout layout = lay_out_points(map, header.grid, header.phases, o.symmetry, threads);
+
+  reconstruction_options ro;
+  ro.threshold = o.angle * (orientation::const1 / 180.0f);
+  ro.min_points = o.min_points;
+  // Threads pay only on a large map: a small one, as in a series of many, is done on
+  // fewer (the result is the same on any number).
+  ro.threads = int(std::clamp<long>(map.points.npoints() / points_per_thread, 1, threads));
+  const long npoints = map.points.npoints();
+  reconstruct(map.points, ro, r);
+  // The grain map needs only the grains of the points now: the point arrays are given
+  // back on a thread of their own while it is written.
+  std::thread release([points = std::move(map.points)]() mutable { points = map_points{}; });
+  struct joined {
+    std::thread& t;
+    ~joined() { t.join(); }
+  } join_release{release};
+
+  const std::vector<char> texts = grain_angle_texts(r, layout.degrees);
+  const std::string grain_map = numbered_name(name.base + "_grains", number, ".ang");
+  const std::string segments = numbered_name(name.base + "_grains_tj", number, ".txt");
+  const std::string table = numbered_name(name.base + "_grains", number, ".csv");
+  replacement_file map_file(name.folder + grain_map, "cannot create the grain map");
+  write_grain_map(map, r.grain_of, texts, map_file, threads);
+  replacement_file segment_file(name.folder + segments, "cannot create the segment file");
+  write_text_file(segment_file_text({file_part(path), o.text(), number}, r),
+                  "cannot write the segment file", segment_file);
+  replacement_file table_file(name.folder + table, "cannot create the grain table");
+  write_text_file(grain_table_text(r, layout, texts), "cannot write the grain table", table_file);
+  // All three closed first, so that a failure there leaves none of them; then renamed.
+  map_file.close("cannot close the grain map");
+  segment_file.close("cannot close the segment file");
+  table_file.close("cannot close the grain table");
+  map_file.commit("cannot close the grain map", "cannot put the grain map in place");
+  segment_file.commit("cannot close the segment file", "cannot put the segment file in place");
+  table_file.commit("cannot close the grain table", "cannot put the grain table in place");
+
+  const long ngrains = long(r.grains.size());
+  if (ngrains > grain_limit)
+    warn(path, std::to_string(ngrains) + " grains: tjmap stops at its grain limit of 9999; a " +
+                   "larger --angle (now " + degrees_text(o.angle) +
+                   ") joins more points into each grain, a larger --min-points (now " +
+                   std::to_string(o.min_points) + ") dissolves more small grains");
+  if (long(r.segments.size()) > segment_limit)
+    warn(name.folder + segments,
+         std::to_string(r.segments.size()) +
+             " segments: tjmap reads at most 10000 segment lines of a file; a larger --angle "
+             "or --min-points gives fewer grains and so fewer segments");
+  std::string line = file_part(path) + ": " + std::to_string(npoints) + " points, " +
+                     std::to_string(r.nunindexed) + " unindexed, " + std::to_string(ngrains) +
+                     " grains, " + std::to_string(r.ndissolved) + " dissolved, " +
+                     std::to_string(r.junctions.size()) + " junctions, " +
+                     std::to_string(r.segments.size()) + " segments; wrote " + grain_map + ", " +
+                     segments + ", " + table;
+  for (const std::string& note : layout.notes) line += "; " + note;
+  say(line);
+}
+
+int grains_sequence(const grains_options& o) {
+  const auto name = parse_map_name(o.mapfile);
+  if (!name) {
+    report_failure(o.mapfile +
+                   ": a map file is named BASE_NNN.ang (a base name, an underscore, three "
+                   "digits, .ang) so that its series can be numbered; rename it, e.g. to " +
+                   suggested_map_name(o.mapfile));
+    return grains_refused;
+  }
+  open_for_reading(o.mapfile);  // the named map must be there and readable
+  const map_range range = find_map_range(*name);
+  const int threads = usable_cpus();
+  const int nmaps = range.nlast - range.nfirst + 1;
+  progress_line progress(nmaps > 1);
+  reconstruction r;  // kept over the series: its per-point table is made once
+  for (int n = range.nfirst; n <= range.nlast; ++n) {
+    progress.show("tjmap-grains: map " + std::to_string(n - range.nfirst + 1) + " of " +
+                  std::to_string(nmaps) + ": " + numbered_name(name->base, n, ".ang"));
+    try {
+      held_console held;
+      {
+        console_hold hold(held);
+        grains_of_map(*name, n, o, threads, r);
+      }
+      progress.wipe();
+      held.replay();
+    } catch (...) {
+      progress.wipe();
+      throw;
+    }
+  }
+  return grains_written;
+}
+
+}  // namespace
+
+int grains_run(int argc, char** argv) {
+  std::string why;
+  const auto options = parse_grains_options(argc, argv, why);
+  if (!options) {
+    report_failure("tjmap-grains: " + why + "\n" + grains_usage);
+    return grains_refused;
+  }
+  if (options->help) {
+    std::fputs(grains_help, stdout);
+    return grains_written;
+  }
+  if (options->version) {
+    say("tjmap-grains " TJMAP_VERSION);
+    return grains_written;
+  }
+  int status;
+  try {
+    status = grains_sequence(*options);
+  } catch (const refusal& e) {
+    report_failure(e.what());
+    status = grains_refused;
+  } catch (const std::exception& e) {  // io_error, or memory that could not be had
+    report_failure(e.what());
+    status = grains_io_error;
+  }
+  if (!flush_console()) {
+    report_failure("standard output: cannot write the summary");
+    return grains_io_error;
+  }
+  return status;
+}
+
+}  // namespace tjmap

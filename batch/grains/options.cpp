@@ -1,0 +1,128 @@
+#include "grains/options.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include "grains/phase_blocks.hpp"
+#include "input/number_text.hpp"
+
+namespace tjmap {
+
+const char* const grains_usage =
+    "Usage: tjmap-grains [--angle DEG] [--min-points N] [--min-ci X] [--symmetry CLASS] "
+    "MAPFILE (--help tells more)";
+
+const char* const grains_help =
+    "Usage: tjmap-grains [--angle DEG] [--min-points N] [--min-ci X] [--symmetry CLASS] MAPFILE\n"
+    "\n"
+    "Reconstructs the grains of every map of the series of MAPFILE (BASE_NNN.ang, the run\n"
+    "of consecutive numbers present) and writes beside each map NNN:\n"
+    "  BASE_grains_NNN.ang     the map with each point's angles replaced by its grain's\n"
+    "                          mean orientation (0 0 0 for points of no grain)\n"
+    "  BASE_grains_tj_NNN.txt  the triple-junction segments, in the form tjmap reads\n"
+    "  BASE_grains_NNN.csv     one row per grain: phase, points, area, centroid, mean\n"
+    "                          angles, spread (degrees)\n"
+    "Neighbouring points of one phase are joined when their disorientation is below\n"
+    "the threshold; smaller grains are dissolved into their neighbours.\n"
+    "\n"
+    "  --angle DEG        threshold angle in degrees, 0 < DEG < 180 (default 10)\n"
+    "  --min-points N     grains of fewer points are dissolved (default 5; 1 keeps all)\n"
+    "  --min-ci X         points whose confidence index (the seventh value) is below X\n"
+    "                     belong to no grain\n"
+    "  --symmetry CLASS   cubic, hexagonal, tetragonal, trigonal or orthorhombic for every\n"
+    "                     phase, instead of the header's \"# Symmetry\" lines\n"
+    "  --help             show this text\n"
+    "  --version          show the version\n"
+    "\n"
+    "Then: tjmap-init BASE_grains_NNN.ang && tjmap\n"
+    "Exit status: 0 written, 1 a map that cannot be read or a file that cannot be\n"
+    "written, 2 a refused request.\n";
+
+namespace {
+
+bool real_value(std::string_view s, float& v) { return parse_real(s.data(), s.size(), v); }
+
+}  // namespace
+
+std::string grains_options::text() const {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "--angle %g --min-points %ld", double(angle), min_points);
+  std::string t = buf;
+  if (min_ci) {
+    std::snprintf(buf, sizeof buf, " --min-ci %g", double(*min_ci));
+    t += buf;
+  }
+  if (symmetry != 0) t += " --symmetry " + symmetry_name;
+  return t;
+}
+
+std::optional<grains_options> parse_grains_options(int argc, char** argv, std::string& why) {
+  grains_options o;
+  int i = 1;
+  for (; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    const bool takes_value =
+        a == "--angle" || a == "--min-points" || a == "--min-ci" || a == "--symmetry";
+    if (takes_value && i + 1 == argc) {
+      why = "option '" + std::string(a) + "' needs a value";
+      return std::nullopt;
+    }
+    if (a == "--angle") {
+      const std::string_view v = argv[++i];
+      if (!real_value(v, o.angle) || !(o.angle > 0 && o.angle < 180)) {
+        why = "--angle takes degrees between 0 and 180, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--min-points") {
+      const std::string_view v = argv[++i];
+      std::int32_t n = 0;
+      if (!parse_int(v.data(), v.size(), n) || n < 1) {
+        why = "--min-points takes a whole number of at least 1, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+      o.min_points = n;
+    } else if (a == "--min-ci") {
+      const std::string_view v = argv[++i];
+      float x = 0;
+      if (!real_value(v, x) || std::isnan(x)) {
+        why = "--min-ci takes a number, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+      o.min_ci = x;
+    } else if (a == "--symmetry") {
+      o.symmetry_name = argv[++i];
+      o.symmetry = class_of_name(o.symmetry_name);
+      if (o.symmetry == 0) {
+        why = "--symmetry takes cubic, hexagonal, tetragonal, trigonal or orthorhombic, not '" +
+              o.symmetry_name + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--help") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--") {
+      ++i;
+      break;
+    } else if (a.size() > 1 && a[0] == '-') {
+      why = "unknown option '" + std::string(a) + "'";
+      return std::nullopt;
+    } else {
+      break;
+    }
+  }
+  if (o.help || o.version) return o;
+  if (i == argc) {
+    why = "no MAPFILE given";
+    return std::nullopt;
+  }
+  if (i + 1 < argc) {
+    why = "one MAPFILE is taken, and the options come before it";
+    return std::nullopt;
+  }
+  o.mapfile = argv[i];
+  return o;
+}
+
+}  // namespace tjmap

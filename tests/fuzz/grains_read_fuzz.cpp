@@ -1,0 +1,68 @@
+// libFuzzer target for the grains program's reading of a raw map: the input's first byte
+// picks the options (a minimum confidence index, --symmetry, one thread or three), the
+// rest is the map file, read and laid out for the reconstruction as tjmap-grains does,
+// and its data lines split one by one. Every outcome is a map, an io_error or a refusal;
+// nothing else. Seed it with maps (examples/hexgrid, the raw maps of examples/run.sh)
+// for libFuzzer to mutate.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "grains/data_line.hpp"
+#include "grains/map_header.hpp"
+#include "grains/map_layout.hpp"
+#include "grains/raw_map.hpp"
+#include "grains/refusal.hpp"
+#include "io/io_error.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  static const std::string path = "/tmp/grains_read_fuzz." + std::to_string(::getpid());
+  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(data + 1, 1, size - 1, f);
+    std::fclose(f);
+  } else {
+    return 0;
+  }
+  const unsigned plan = data[0];
+  std::optional<float> min_ci;
+  if (plan & 1) min_ci = 0.1f;
+  const int symmetry = (plan >> 1) % 6;  // 0: the header's classes
+  const int threads = plan & 8 ? 3 : 1;
+
+  // The line splitter alone, on every line of the input.
+  std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+  text += '\0';
+  const char* p = text.data();
+  const char* const end = text.data() + size - 1;
+  while (p < end) {
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+    const char* const line_end = lf ? lf : end;
+    const tjmap::data_line d = tjmap::split_data_line(p, line_end);
+    if (d.kind == tjmap::data_line::values && tjmap::third_value_end(p, line_end) != d.cut)
+      __builtin_trap();  // the writing must cut where the reading did
+    p = line_end + 1;
+  }
+
+  try {
+    const tjmap::map_header header = tjmap::read_map_header(path);
+    tjmap::raw_map map = tjmap::read_raw_map(path, header.nheader, min_ci, threads);
+    const tjmap::map_layout layout =
+        tjmap::lay_out_points(map, header.grid, header.phases, symmetry, threads);
+    const tjmap::map_points& pts = map.points;
+    if (pts.row_start.empty() || pts.row_start.back() != pts.npoints()) __builtin_trap();
+    if (pts.row_offset.size() + 1 != pts.row_start.size()) __builtin_trap();
+    for (std::uint8_t ph : pts.phase)
+      if (ph >= pts.phase_class.size()) __builtin_trap();
+    for (int c : pts.phase_class)
+      if (c < 1 || c > 5) __builtin_trap();
+    (void)layout;
+  } catch (const tjmap::io_error&) {
+  } catch (const tjmap::refusal&) {
+  }
+  return 0;
+}

@@ -1,0 +1,161 @@
+// The three files written from a map and its grains, with a reconstruction made in the
+// test: the grain map's rewritten angles and untouched rest, the segment file and the
+// grain table in their exact forms, and the same bytes on one thread and on many.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "grains/grain_files.hpp"
+#include "grains/map_header.hpp"
+#include "grains/map_layout.hpp"
+#include "grains/raw_map.hpp"
+#include "grains/raw_map_fixtures.hpp"
+#include "support/scratch_dir.hpp"
+
+namespace tjmap {
+namespace {
+
+using test::raw_map_spec;
+using test::scratch_dir;
+
+/// A reconstruction of n points in two grains: the points of even index in grain 1,
+/// the others in grain 2, every third in none.
+reconstruction two_grains(long n) {
+  reconstruction r;
+  for (long i = 0; i < n; ++i) r.grain_of.push_back(i % 3 == 2 ? 0 : 1 + int(i % 2));
+  grain_record a, b;
+  a.npoints = 6;
+  a.x = 1.25;
+  a.y = 0.5;
+  a.mean = {1, 0, 0, 0};  // the identity: angles 0 0 0
+  a.spread = 0.01f;
+  b.npoints = 4;
+  b.phase = 0;
+  b.x = 3;
+  b.y = 2.125;
+  orientation::etoq({0.5f, 1.0f, 1.5f}, b.mean);
+  r.grains = {a, b};
+  r.segments = {{1, 2, 3, 4, 2.5, 0.5, 1, 1.5, 2}, {1, 3, 2, 2, 1, 0, 0.25, 0, 1.25}};
+  return r;
+}
+
+/// Reads the map, writes its grain map with the grains given and returns the text.
+std::string grain_map_of(const scratch_dir& dir, const std::string& text, int threads,
+                         const reconstruction* r = nullptr) {
+  dir.write("m_001.ang", text);
+  const std::string path = dir.file("m_001.ang");
+  const map_header header = read_map_header(path);
+  raw_map map = read_raw_map(path, header.nheader, std::nullopt, threads);
+  const map_layout layout = lay_out_points(map, header.grid, header.phases, 0, threads);
+  const reconstruction fake = two_grains(map.points.npoints());
+  const reconstruction& grains = r ? *r : fake;
+  {
+    replacement_file out(dir.file("g_001.ang"), "cannot create");
+    write_grain_map(map, grains.grain_of, grain_angle_texts(grains, layout.degrees), out, threads);
+    out.commit("cannot close", "cannot rename");
+  }
+  return dir.read("g_001.ang");
+}
+
+TEST(GrainMap, AnglesReplacedAndTheRestOfEveryLineKept) {
+  scratch_dir dir;
+  const std::string header = "# Phase 1\n# Symmetry 43\n#\n";
+  // Line ends, tabs, commas, a blank line among the data, a last line without a line feed.
+  const std::string data =
+      "  0.1 0.2 0.3 0.0 0.0 9 0.5 1\r\n"
+      "0.1\t0.2\t0.3\t1.0\t0.0\tx\r\n"
+      "\n"
+      "1e-1,0.2, 0.3 ,2.0,0.0\n"
+      "0.1 0.2 0.3      3.0 0.0    \t tail";
+  const std::string out = grain_map_of(dir, header + data, 1);
+  const std::string b = "   0.50000   1.00000   1.50000";  // grain 2
+  const std::string a = "   0.00000   0.00000   0.00000";  // grain 1, and no grain
+  EXPECT_EQ(header + a + " 0.0 0.0 9 0.5 1\r\n" + b + "\t1.0\t0.0\tx\r\n\n" + a + " ,2.0,0.0\n" +
+                b + "      3.0 0.0    \t tail",
+            out);
+}
+
+TEST(GrainMap, ByteOrderMarkKeptBeforeAMapWithoutHeader) {
+  scratch_dir dir;
+  const std::string out = grain_map_of(dir,
+                                       "\xEF\xBB\xBF"
+                                       "0.1 0.2 0.3 0 0\n0.1 0.2 0.3 1 0\n",
+                                       1);
+  EXPECT_EQ("\xEF\xBB\xBF   0.00000   0.00000   0.00000 0 0\n   0.50000   1.00000   1.50000 1 0\n",
+            out);
+}
+
+TEST(GrainMap, DegreesMapWrittenInDegrees) {
+  scratch_dir dir;
+  raw_map_spec s;
+  s.degrees = true;
+  s.nrows = 2;
+  s.ncols = 2;
+  const std::string out = grain_map_of(dir, test::raw_map_text(s), 1);
+  EXPECT_NE(std::string::npos, out.find("\n  28.64789  57.29578  85.94366 1.00000"));
+}
+
+TEST(GrainMap, SameBytesOnOneThreadAndOnMany) {
+  scratch_dir dir;
+  raw_map_spec s;
+  s.nrows = 300;
+  s.ncols = 400;  // about 8 MB: many pieces
+  s.hexagonal = true;
+  s.line_end = "\r\n";
+  s.last_line_feed = false;
+  const std::string text = test::raw_map_text(s);
+  const std::string one = grain_map_of(dir, text, 1);
+  EXPECT_EQ(one, grain_map_of(dir, text, 7));
+  // Only the angles changed: every data line keeps its text from the fourth value on.
+  const auto lines = [](const std::string& t) {
+    std::vector<std::string> v;
+    std::size_t p = 0;
+    while (p < t.size()) {
+      const std::size_t e = std::min(t.find('\n', p), t.size());
+      v.push_back(t.substr(p, e - p));
+      p = e + 1;
+    }
+    return v;
+  };
+  const std::vector<std::string> in = lines(text), out = lines(one);
+  ASSERT_EQ(in.size(), out.size());
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (in[i][0] == '#') {
+      EXPECT_EQ(in[i], out[i]);
+      continue;
+    }
+    std::size_t cut = 0;
+    for (int k = 0; k < 3; ++k) cut = in[i].find(' ', cut + 1);
+    ASSERT_EQ(in[i].substr(cut), out[i].substr(30)) << "line " << i + 1;
+  }
+}
+
+TEST(SegmentFile, HeaderLinesThenTenColumns) {
+  const reconstruction r = two_grains(9);
+  EXPECT_EQ(
+      "# Triple-junction segments of m_007.ang (section 7)\n"
+      "# Options: --angle 10 --min-points 5\n"
+      "# Grains: 2, junctions: 0, segments: 2\n"
+      "# Columns: grain1 grain2 end1grain end2grain section length x1 y1 x2 y2\n"
+      "1 2 3 4 7 2.500000 0.500000 1.000000 1.500000 2.000000\n"
+      "1 3 2 2 7 1.000000 0.000000 0.250000 0.000000 1.250000\n",
+      segment_file_text({"m_007.ang", "--angle 10 --min-points 5", 7}, r));
+}
+
+TEST(GrainTable, OneRowPerGrain) {
+  const reconstruction r = two_grains(9);
+  map_layout layout;
+  layout.xstep = 0.5f;
+  layout.ystep = 0.25f;
+  layout.phase_numbers = {3};
+  EXPECT_EQ(
+      "grain,phase,points,area,x,y,phi1,Phi,phi2,spread\n"
+      "1,3,6,0.750000,1.250000,0.500000,0.00000,0.00000,0.00000,0.5730\n"
+      "2,3,4,0.500000,3.000000,2.125000,0.50000,1.00000,1.50000,0.0000\n",
+      grain_table_text(r, layout, grain_angle_texts(r, false)));
+}
+
+}  // namespace
+}  // namespace tjmap

@@ -1,0 +1,264 @@
+// tjmap-grains as a user runs it, in a scratch folder of generated maps: its command line,
+// a series that stops at a map it cannot read or refuses, the same files on one CPU and
+// on all, and tjmap-init and tjmap on what it writes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "grains/raw_map_fixtures.hpp"
+#include "support/one_cpu.hpp"
+#include "support/scratch_dir.hpp"
+
+namespace tjmap {
+namespace {
+
+using test::raw_map_spec;
+using test::run_result;
+using test::scratch_dir;
+
+/// Runs a command line in the folder: "PROGRAM ARGS", PROGRAM one of the binaries.
+run_result run_in(const scratch_dir& dir, const std::string& command) {
+  const std::string out = dir.file(".out"), err = dir.file(".err");
+  const std::string cmd = "cd '" + dir.path().string() + "' && " + command + " >'" + out + "' 2>'" +
+                          err + "' </dev/null";
+  const int raw = std::system(cmd.c_str());
+  run_result r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = dir.read(".out");
+  r.err = dir.read(".err");
+  std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return r;
+}
+
+run_result grains(const scratch_dir& dir, const std::string& args) {
+  return run_in(dir, "'" TJMAP_GRAINS_BINARY "' " + args);
+}
+
+/// The files the folder holds, by name, other than those given.
+std::vector<std::string> files_in(const scratch_dir& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(GrainsRun, CommandLinesRefused) {
+  scratch_dir dir;
+  dir.write("scan_001.ang", test::raw_map_text({}));
+  dir.write("scan.ang", test::raw_map_text({}));
+  const struct {
+    std::string args, first_line;
+  } cases[] = {
+      {"", "tjmap-grains: no MAPFILE given"},
+      {"--fast scan_001.ang", "tjmap-grains: unknown option '--fast'"},
+      {"--angle 0 scan_001.ang", "tjmap-grains: --angle takes degrees between 0 and 180, not '0'"},
+      {"--angle 180 scan_001.ang",
+       "tjmap-grains: --angle takes degrees between 0 and 180, not '180'"},
+      {"--min-points 0 scan_001.ang",
+       "tjmap-grains: --min-points takes a whole number of at least 1, not '0'"},
+      {"--min-ci", "tjmap-grains: option '--min-ci' needs a value"},
+      {"--symmetry cubical scan_001.ang",
+       "tjmap-grains: --symmetry takes cubic, hexagonal, tetragonal, trigonal or "
+       "orthorhombic, not 'cubical'"},
+      {"scan_001.ang scan_001.ang",
+       "tjmap-grains: one MAPFILE is taken, and the options come before it"},
+  };
+  for (const auto& c : cases) {
+    const run_result r = grains(dir, c.args);
+    EXPECT_EQ(2, r.status) << c.args;
+    EXPECT_EQ(c.first_line +
+                  "\nUsage: tjmap-grains [--angle DEG] [--min-points N] [--min-ci X] "
+                  "[--symmetry CLASS] MAPFILE (--help tells more)\n",
+              r.err)
+        << c.args;
+    EXPECT_EQ("", r.out);
+  }
+  const run_result named = grains(dir, "scan.ang");
+  EXPECT_EQ(2, named.status);
+  EXPECT_NE(std::string::npos, named.err.find("rename it, e.g. to scan_000.ang")) << named.err;
+  EXPECT_EQ(0, grains(dir, "--help").status);
+  EXPECT_EQ((std::vector<std::string>{"scan.ang", "scan_001.ang"}),
+            files_in(dir));  // nothing written
+}
+
+TEST(GrainsRun, SeriesStopsAtTheMapThatFails) {
+  raw_map_spec plain;
+  raw_map_spec short_lines;
+  short_lines.columns = 6;
+  const std::string good = test::raw_map_text(plain);
+  std::string damaged = good;
+  damaged.replace(damaged.find("\n0.", damaged.find("\n0.") + 1), 1, "\n#");
+  std::string unordered = good;
+  unordered.replace(unordered.rfind(" 7.00000"), 8, " 0.00000");  // the last point's y
+  const struct {
+    std::string map2, args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {damaged, "", 1, "scan_002.ang: line 12: expected a number, found '#0.35040'"},
+      {unordered, "", 2, "scan_002.ang: point 80 (line 90) at x 9, y 0 is out of row order"},
+      {test::raw_map_text(short_lines), "--min-ci 0.1 ", 2,
+       "scan_002.ang: line 11: 6 values: --min-ci needs the confidence index"},
+  };
+  for (const auto& c : cases) {
+    scratch_dir dir;
+    dir.write("scan_001.ang", good);
+    dir.write("scan_002.ang", c.map2);
+    dir.write("scan_003.ang", good);
+    const run_result r = grains(dir, c.args + "scan_003.ang");
+    EXPECT_EQ(c.status, r.status) << r.err;
+    EXPECT_EQ(0u, r.err.find(c.message)) << r.err;
+    EXPECT_EQ(1u, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
+    EXPECT_EQ(0u, r.out.find("scan_001.ang: 80 points")) << r.out;
+    // Map 1 keeps its files; maps 2 and 3 have none, and no temporary is left.
+    EXPECT_EQ((std::vector<std::string>{"scan_001.ang", "scan_002.ang", "scan_003.ang",
+                                        "scan_grains_001.ang", "scan_grains_001.csv",
+                                        "scan_grains_tj_001.txt"}),
+              files_in(dir));
+  }
+}
+
+TEST(GrainsRun, SameFilesOnOneCpuAndOnAll) {
+  scratch_dir dir;
+  raw_map_spec s;
+  s.hexagonal = true;
+  s.nrows = 600;
+  s.ncols = 500;  // about 300 000 points, 25 MB: many pieces, and several threads for the grains
+  s.line_end = "\r\n";
+  s.last_line_feed = false;
+  // Grains of 30 x 30 points, an unindexed point here and there.
+  s.grain = [](int r, int c) { return (r * 13 + c * 7) % 97 == 0 ? -1 : (r / 30) * 10 + c / 30; };
+  dir.write("scan_001.ang", test::raw_map_text(s));
+  const char* names[] = {"scan_grains_001.ang", "scan_grains_tj_001.txt", "scan_grains_001.csv"};
+  const run_result one = test::on_one_cpu([&] { return grains(dir, "scan_001.ang"); });
+  ASSERT_EQ(0, one.status) << one.err;
+  std::vector<std::string> on_one;
+  for (const char* n : names) on_one.push_back(dir.read(n));
+  const run_result all = grains(dir, "scan_001.ang");
+  ASSERT_EQ(0, all.status) << all.err;
+  EXPECT_EQ(one.out, all.out);
+  EXPECT_EQ(one.err, all.err);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(on_one[std::size_t(i)], dir.read(names[i])) << names[i];
+}
+
+TEST(GrainsRun, PhasesKeepGrainsApartAndNeedAClass) {
+  // One orientation everywhere; the right half of the map is phase 2.
+  raw_map_spec s;
+  s.grain = [](int, int) { return 0; };
+  s.phase = [](int, int c) { return c < 5 ? 1 : 2; };
+  const std::string two = "# Phase 1\n# Symmetry 43\n# Phase 2\n# Symmetry 62\n";
+  const struct {
+    std::string phase_header, args;
+    int status;
+    std::string out_or_err;
+  } cases[] = {
+      {two, "", 0, "scan_001.ang: 80 points, 0 unindexed, 2 grains, 0 dissolved"},
+      // Phase 2 has no block: refused, unless --symmetry gives every phase its class.
+      {"# Phase 1\n# Symmetry 43\n", "", 2,
+       "scan_001.ang: phase 2 of point 6 (line 16) at x 5, y 0 has no \"# Phase 2\" block in "
+       "the header: give its class with --symmetry\n"},
+      {"# Phase 1\n# Symmetry 43\n", "--symmetry cubic ", 0,
+       "scan_001.ang: 80 points, 0 unindexed, 2 grains, 0 dissolved"},
+      {"# Phase 1\n# Symmetry 7\n# Phase 2\n# Symmetry 62\n", "", 2,
+       "scan_001.ang: phase 1 (used by point 1 (line 13) at x 0, y 0): its \"# Symmetry 7\" "
+       "is none of"},
+  };
+  for (const auto& c : cases) {
+    scratch_dir dir;
+    s.phase_header = c.phase_header;
+    dir.write("scan_001.ang", test::raw_map_text(s));
+    const run_result r = grains(dir, c.args + "scan_001.ang");
+    EXPECT_EQ(c.status, r.status) << r.err;
+    EXPECT_EQ(0u, (c.status == 0 ? r.out : r.err).find(c.out_or_err)) << r.out << r.err;
+  }
+}
+
+TEST(GrainsRun, WarnsOfMoreGrainsAndSegmentsThanTjmapTakes) {
+  scratch_dir dir;
+  raw_map_spec s;
+  s.nrows = 100;
+  s.ncols = 110;
+  s.grain = [](int r, int c) { return r * 110 + c; };  // every point a grain of its own
+  dir.write("scan_001.ang", test::raw_map_text(s));
+  const run_result r = grains(dir, "--angle 1 --min-points 1 scan_001.ang");
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_NE(std::string::npos,
+            r.err.find(" grains: tjmap stops at its grain limit of 9999; a larger --angle (now "
+                       "1) joins more points into each grain, a larger --min-points (now 1) "
+                       "dissolves more small grains\n"))
+      << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("scan_grains_tj_001.txt: warning: ")) << r.err;
+  EXPECT_NE(std::string::npos,
+            r.err.find(" segments: tjmap reads at most 10000 segment lines of a file"))
+      << r.err;
+}
+
+TEST(GrainsRun, ProgressLineOnlyOnATerminal) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1)";
+  scratch_dir dir;
+  for (const char* name : {"scan_001.ang", "scan_002.ang"}) dir.write(name, test::raw_map_text({}));
+  // script(1) gives the run a terminal and keeps what it wrote there.
+  const run_result r =
+      run_in(dir, "script -qec \"'" TJMAP_GRAINS_BINARY "' scan_001.ang\" typescript");
+  ASSERT_EQ(0, r.status) << r.err;
+  const std::string seen = dir.read("typescript");
+  EXPECT_NE(std::string::npos, seen.find("\r\033[Ktjmap-grains: map 2 of 2: scan_002.ang\r\033[K"
+                                         "scan_002.ang: 80 points"))
+      << seen;
+}
+
+TEST(GrainsRun, ThenTjmapInitAndTjmapDrawTheGrains) {
+  scratch_dir dir;
+  raw_map_spec s;
+  s.nrows = 20;
+  s.ncols = 30;
+  // Four grains: left, right, and between them a top and a bottom one, meeting at two
+  // triple junctions joined by one segment; and a misindexed point inside the left grain,
+  // dissolved into it.
+  s.grain = [](int r, int c) {
+    if (r == 5 && c == 5) return 7;
+    return c < 10 ? 0 : c >= 20 ? 2 : r < 10 ? 1 : 3;
+  };
+  for (int n = 1; n <= 2; ++n)
+    dir.write("scan_00" + std::to_string(n) + ".ang", test::raw_map_text(s));
+  const run_result g = grains(dir, "scan_001.ang");
+  ASSERT_EQ(0, g.status) << g.err;
+  EXPECT_EQ("", g.err);
+  EXPECT_EQ(0u, g.out.find("scan_001.ang: 600 points, 0 unindexed, 4 grains, 1 dissolved, 2 "
+                           "junctions, 1 segments; wrote scan_grains_001.ang, "
+                           "scan_grains_tj_001.txt, scan_grains_001.csv\n"))
+      << g.out;
+  // Grains numbered by their first points: left 1, top 2, right 3, bottom 4.
+  const std::string segments = dir.read("scan_grains_tj_001.txt");
+  EXPECT_NE(std::string::npos,
+            segments.find("\n2 4 1 3 1 10.000000 9.500000 9.500000 19.500000 9.500000\n"))
+      << segments;
+  const std::string table = dir.read("scan_grains_001.csv");
+  EXPECT_EQ(0u, table.find("grain,phase,points,area,x,y,phi1,Phi,phi2,spread\n"
+                           "1,1,200,200.000000,4.500000,9.500000,"))
+      << table;
+  EXPECT_EQ(5, std::count(table.begin(), table.end(), '\n'));
+
+  const run_result init = run_in(dir, "'" TJMAP_INIT_BINARY "' scan_grains_001.ang");
+  ASSERT_EQ(0, init.status) << init.err;
+  EXPECT_EQ("", init.err);
+  const std::string input = dir.read("input.txt");
+  EXPECT_NE(std::string::npos, input.find("'scan_grains_tj'")) << input;
+  const run_result page = run_in(dir, "'" TJMAP_BINARY "'");
+  EXPECT_EQ(0, page.status) << page.out << page.err;
+  // tjmap read the segment file whole: its four header lines and the segment.
+  EXPECT_NE(std::string::npos, page.out.find("File scan_grains_tj_001.txt has          5 lines."))
+      << page.out;
+  EXPECT_EQ("", page.err);
+  EXPECT_TRUE(dir.exists("map_scan_grains_001.ps"));
+  EXPECT_TRUE(dir.exists("map_scan_grains_002.ps"));
+}
+
+}  // namespace
+}  // namespace tjmap
