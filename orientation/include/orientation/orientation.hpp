@@ -140,8 +140,9 @@ void qtoe(const quat& q, euler3& e);
 void disorientations(int code, int n, const quat* q1, const quat* q2, float* angle, vec3* axis,
                      int& status);
 /// For n pairs: below[k] = 1 when the angle disorientations gives for pair k is below
-/// threshold (radians), else 0; most pairs are told without forming the angle. status 0;
-/// n < 0 or another code: status 1 and nothing written.
+/// threshold (radians), else 0: the test a grain reconstruction makes for every pair of
+/// neighbours, with the very angles of disorientations. status 0; n < 0 or another code:
+/// status 1 and nothing written.
 void disorientations_below(int code, int n, const quat* q1, const quat* q2, float threshold,
                            unsigned char* below, int& status);
 /// The mean of n orientations of one grain under class code 1 to 11, each weighted by
