@@ -6,6 +6,9 @@
 #include <string>
 #include <thread>
 
+#include "grains/ctf_grain_map.hpp"
+#include "grains/ctf_header.hpp"
+#include "grains/ctf_map.hpp"
 #include "grains/grain_files.hpp"
 #include "grains/map_header.hpp"
 #include "grains/map_layout.hpp"
@@ -48,19 +51,70 @@ void write_text_file(const std::string& text, const char* what, replacement_file
   write_all(file.fd(), text.data(), text.size(), file.path(), what);
 }
 
+/// A map as read: an ".ang" one, or a Channel Text File with the columns its grain map
+/// carries over.
+struct loaded_map {
+  ctf_map ctf;  // of an ".ang" map only ctf.map is used
+  raw_map& map = ctf.map;
+  ctf_header ctf_head;
+  map_layout layout;
+  std::string grain_map_header;  // a Channel Text File's grain map: its header
+};
+
+/// Reads the map at path and lays out its points, telling the warnings of a Channel Text
+/// File's grid.
+void read_and_lay_out(const std::string& path, bool ctf, const grains_options& o, int threads,
+                      loaded_map& m) {
+  int nheader = 0;
+  if (ctf) {
+    if (o.min_ci)
+      throw refusal(path +
+                    ": --min-ci takes the confidence index of an \".ang\" map; a "
+                    "Channel Text File has none: --min-mad X leaves out the points whose MAD "
+                    "is above X");
+    m.ctf_head = read_ctf_header(path);
+    nheader = m.ctf_head.nheader;
+    std::string mode = m.ctf_head.job_mode;
+    for (char& c : mode) c = char(c | 0x20);
+    if (!m.ctf_head.job_mode.empty() && mode != "grid")
+      throw refusal(path + ": its JobMode is " + m.ctf_head.job_mode +
+                    ", not Grid: its points lie at scattered places, not on a grid, and "
+                    "grains are reconstructed on a grid only");
+    m.ctf = read_ctf_map(path, m.ctf_head, o.min_mad, threads);
+  } else {
+    if (o.min_mad)
+      throw refusal(path +
+                    ": --min-mad takes the MAD of a Channel Text File (.ctf); an "
+                    "\".ang\" map has none: --min-ci X leaves out the points whose confidence "
+                    "index is below X");
+    const map_header header = read_map_header(path);
+    nheader = header.nheader;
+    m.map = read_raw_map(path, header.nheader, o.min_ci, threads);
+    m.layout = lay_out_points(m.map, header.grid, header.phases, o.symmetry, threads);
+  }
+  if (m.map.points.npoints() == 0)
+    throw io_error(path + ": no data line after its " + std::to_string(nheader) + " header lines");
+  if (m.map.points.npoints() > 0x7fffffffL)
+    throw refusal(path + ": " + std::to_string(m.map.points.npoints()) +
+                  " points: a map is reconstructed with fewer than 2^31 points");
+  if (ctf) {
+    m.layout = lay_out_points(m.map, m.ctf_head.grid(), m.ctf_head.blocks(), o.symmetry, threads,
+                              map_format::ctf);
+    for (const std::string& w : ctf_grid_warnings(m.ctf_head, m.ctf, m.layout)) warn(path, w);
+    m.grain_map_header =
+        ctf_grain_map_header(file_part(path), m.ctf_head, m.ctf, m.layout, o.symmetry);
+  }
+}
+
 /// Reconstructs one map, writes its three files and tells its summary line.
 void grains_of_map(const map_name& name, int number, const grains_options& o, int threads,
                    reconstruction& r) {
-  const std::string path = name.folder + numbered_name(name.base, number, ".ang");
-  const map_header header = read_map_header(path);
-  raw_map map = read_raw_map(path, header.nheader, o.min_ci, threads);
-  if (map.points.npoints() == 0)
-    throw io_error(path + ": no data line after its " + std::to_string(header.nheader) +
-                   " header lines");
-  if (map.points.npoints() > 0x7fffffffL)
-    throw refusal(path + ": " + std::to_string(map.points.npoints()) +
-                  " points: a map is reconstructed with fewer than 2^31 points");
-  const map_layout layout = lay_out_points(map, header.grid, header.phases, o.symmetry, threads);
+  const std::string path = name.folder + numbered_name(name.base, number, name.extension.c_str());
+  const bool ctf = name.extension == ".ctf";
+  loaded_map m;
+  read_and_lay_out(path, ctf, o, threads, m);
+  raw_map& map = m.map;
+  const map_layout& layout = m.layout;
 
   reconstruction_options ro;
   ro.threshold = o.angle * (orientation::const1 / 180.0f);
@@ -70,20 +124,21 @@ void grains_of_map(const map_name& name, int number, const grains_options& o, in
   ro.threads = int(std::clamp<long>(map.points.npoints() / points_per_thread, 1, threads));
   const long npoints = map.points.npoints();
   reconstruct(map.points, ro, r);
-  // The grain map needs only the grains of the points now: the point arrays are given
-  // back on a thread of their own while it is written.
+  // A Channel Text File's grain map is written in radians, from the points' coordinates.
+  const std::vector<char> texts = grain_angle_texts(r, layout.degrees && !ctf);
+  const std::string grain_map = numbered_name(name.base + "_grains", number, ".ang");
+  const std::string segments = numbered_name(name.base + "_grains_tj", number, ".txt");
+  const std::string table = numbered_name(name.base + "_grains", number, ".csv");
+  replacement_file map_file(name.folder + grain_map, "cannot create the grain map");
+  if (ctf) write_ctf_grain_map(m.ctf, m.grain_map_header, r.grain_of, texts, map_file, threads);
+  // The grain map of an ".ang" needs only the grains of the points now: the point arrays
+  // are given back on a thread of their own while it is written.
   std::thread release([points = std::move(map.points)]() mutable { points = map_points{}; });
   struct joined {
     std::thread& t;
     ~joined() { t.join(); }
   } join_release{release};
-
-  const std::vector<char> texts = grain_angle_texts(r, layout.degrees);
-  const std::string grain_map = numbered_name(name.base + "_grains", number, ".ang");
-  const std::string segments = numbered_name(name.base + "_grains_tj", number, ".txt");
-  const std::string table = numbered_name(name.base + "_grains", number, ".csv");
-  replacement_file map_file(name.folder + grain_map, "cannot create the grain map");
-  write_grain_map(map, r.grain_of, texts, map_file, threads);
+  if (!ctf) write_grain_map(map, r.grain_of, texts, map_file, threads);
   replacement_file segment_file(name.folder + segments, "cannot create the segment file");
   write_text_file(segment_file_text({file_part(path), o.text(), number}, r),
                   "cannot write the segment file", segment_file);
@@ -119,12 +174,15 @@ void grains_of_map(const map_name& name, int number, const grains_options& o, in
 }
 
 int grains_sequence(const grains_options& o) {
-  const auto name = parse_map_name(o.mapfile);
+  auto name = parse_map_name(o.mapfile);
+  if (!name) name = parse_map_name(o.mapfile, ".ctf");
   if (!name) {
+    const bool ctf = o.mapfile.find(".ctf") != std::string::npos;
     report_failure(o.mapfile +
-                   ": a map file is named BASE_NNN.ang (a base name, an underscore, three "
-                   "digits, .ang) so that its series can be numbered; rename it, e.g. to " +
-                   suggested_map_name(o.mapfile));
+                   ": a map file is named BASE_NNN.ang or BASE_NNN.ctf (a base name, an "
+                   "underscore, three digits, the extension) so that its series can be "
+                   "numbered; rename it, e.g. to " +
+                   suggested_map_name(o.mapfile, ctf ? ".ctf" : ".ang"));
     return grains_refused;
   }
   open_for_reading(o.mapfile);  // the named map must be there and readable
@@ -135,7 +193,8 @@ int grains_sequence(const grains_options& o) {
   reconstruction r;  // kept over the series: its per-point table is made once
   for (int n = range.nfirst; n <= range.nlast; ++n) {
     progress.show("tjmap-grains: map " + std::to_string(n - range.nfirst + 1) + " of " +
-                  std::to_string(nmaps) + ": " + numbered_name(name->base, n, ".ang"));
+                  std::to_string(nmaps) + ": " +
+                  numbered_name(name->base, n, name->extension.c_str()));
     try {
       held_console held;
       {
