@@ -64,8 +64,10 @@ TEST(GrainsRun, CommandLinesRefused) {
        "tjmap-grains: --min-points takes a whole number of at least 1, not '0'"},
       {"--min-ci", "tjmap-grains: option '--min-ci' needs a value"},
       {"--symmetry cubical scan_001.ang",
-       "tjmap-grains: --symmetry takes cubic, hexagonal, tetragonal, trigonal or "
-       "orthorhombic, not 'cubical'"},
+       "tjmap-grains: --symmetry takes cubic, hexagonal, tetragonal, trigonal, orthorhombic, "
+       "triclinic, monoclinic, tetragonal-low, trigonal-low, hexagonal-low or cubic-low, not "
+       "'cubical'"},
+      {"--min-mad x scan_001.ang", "tjmap-grains: --min-mad takes a number, not 'x'"},
       {"scan_001.ang scan_001.ang",
        "tjmap-grains: one MAPFILE is taken, and the options come before it"},
   };
@@ -73,8 +75,8 @@ TEST(GrainsRun, CommandLinesRefused) {
     const run_result r = grains(dir, c.args);
     EXPECT_EQ(2, r.status) << c.args;
     EXPECT_EQ(c.first_line +
-                  "\nUsage: tjmap-grains [--angle DEG] [--min-points N] [--min-ci X] "
-                  "[--symmetry CLASS] MAPFILE (--help tells more)\n",
+                  "\nUsage: tjmap-grains [--angle DEG] [--min-points N] [--min-ci X | "
+                  "--min-mad X] [--symmetry CLASS] MAPFILE (--help tells more)\n",
               r.err)
         << c.args;
     EXPECT_EQ("", r.out);

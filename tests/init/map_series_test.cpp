@@ -22,15 +22,22 @@ TEST(MapSeries, NamesThatFitAndSuggestionsForThoseThatDoNot) {
     const char* suggestion;
   };
   const bad_case cases[] = {
-      {"scan_7.ang", "scan_007.ang"},     {"scan7.ang", "scan_007.ang"},
-      {"scan_0007.ang", "scan_007.ang"},  {"scan.ang", "scan_000.ang"},
-      {"scan_007.txt", "scan_007.ang"},   {"_007.ang", "map_007.ang"},
+      {"scan_7.ang", "scan_007.ang"},      {"scan7.ang", "scan_007.ang"},
+      {"scan_0007.ang", "scan_007.ang"},   {"scan.ang", "scan_000.ang"},
+      {"scan_007.txt", "scan_007.ang"},    {"_007.ang", "map_007.ang"},
       {"dir/scan-12.ang", "scan_012.ang"}, {"scan_007.ang.bak", "scan_007.ang"},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(parse_map_name(c.name)) << c.name;
     EXPECT_EQ(c.suggestion, suggested_map_name(c.name)) << c.name;
   }
+  // The grains program's Channel Text Files, by the same rule with their own extension.
+  EXPECT_FALSE(parse_map_name("scan_007.ctf"));
+  const auto ctf = parse_map_name("d/scan_007.ctf", ".ctf");
+  ASSERT_TRUE(ctf);
+  EXPECT_EQ("scan", ctf->base);
+  EXPECT_EQ(".ctf", ctf->extension);
+  EXPECT_EQ("scan_007.ctf", suggested_map_name("scan_7.ctf.bak", ".ctf"));
 }
 
 TEST(MapSeries, TheRunOfConsecutiveNumbersAroundTheNamedMap) {
@@ -48,12 +55,18 @@ TEST(MapSeries, TheRunOfConsecutiveNumbersAroundTheNamedMap) {
   EXPECT_EQ(6, range.nfirst);
   EXPECT_EQ(6, range.nlast);
   EXPECT_EQ((std::vector<int>{2, 3, 4}), range.beyond);
+  // A series of another extension counts only its own files.
+  for (const char* f : {"s_007.ctf", "s_008.ctf"}) dir.write(f, "");
+  range = find_map_range({folder, "s", 8, ".ctf"});
+  EXPECT_EQ(7, range.nfirst);
+  EXPECT_EQ(8, range.nlast);
+  EXPECT_TRUE(range.beyond.empty());
 }
 
 TEST(MapSeries, SegmentBasesPresentForEveryMapOrSome) {
   scratch_dir dir;
-  for (const char* f : {"seg_002.txt", "seg_003.txt", "tj_002.txt", "tj_003.txt",
-                        "odd_003.txt", "seg_004.txt", "x_2.txt"})
+  for (const char* f : {"seg_002.txt", "seg_003.txt", "tj_002.txt", "tj_003.txt", "odd_003.txt",
+                        "seg_004.txt", "x_2.txt"})
     dir.write(f, "1 2 3 4 5 6 7 8 9 10\n");
   dir.write("left_002.txt", "");  // empty, as a run of tjmap leaves them
   dir.write("left_003.txt", "");
