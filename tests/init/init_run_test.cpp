@@ -43,7 +43,7 @@ struct map_spec {
   float step = 0.5f;
   std::string header = "# a header without grid lines\n";
   bool degrees = false;
-  int distinct = 7;  // orientations, repeated in turn
+  int distinct = 7;       // orientations, repeated in turn
 };
 
 std::string map_text(const map_spec& m) {
@@ -68,9 +68,9 @@ std::string map_text(const map_spec& m) {
 
 std::string full_header(int grid, int nrows, int odd, int even, float step) {
   std::ostringstream h;
-  h << "# TEM_PIXperUM 1.0\n# GRID: " << (grid == 0 ? "HexGrid" : "SqrGrid")
-    << "\n# XSTEP: " << step << "\n# YSTEP: " << (grid == 0 ? step * 0.8660254f : step)
-    << "\n# NCOLS_ODD: " << odd << "\n# NCOLS_EVEN: " << even << "\n# NROWS: " << nrows << "\n#\n";
+  h << "# TEM_PIXperUM 1.0\n# GRID: " << (grid == 0 ? "HexGrid" : "SqrGrid") << "\n# XSTEP: "
+    << step << "\n# YSTEP: " << (grid == 0 ? step * 0.8660254f : step) << "\n# NCOLS_ODD: "
+    << odd << "\n# NCOLS_EVEN: " << even << "\n# NROWS: " << nrows << "\n#\n";
   return h.str();
 }
 
@@ -206,8 +206,7 @@ TEST(InitRun, SegmentFilesOfOneBaseAreTakenOtherwiseADefault) {
     scratch_dir dir;  // none
     dir.write("scan_001.ang", map_text(map_spec{}));
     const auto init = run_init(dir, "scan_001.ang");
-    EXPECT_NE(std::string::npos, init.out.find("tjmap will create empty segment files"))
-        << init.out;
+    EXPECT_NE(std::string::npos, init.out.find("tjmap will create empty segment files")) << init.out;
     EXPECT_EQ(0, dir.run_tjmap().status);
     // The empty files left behind, and then real ones: the real ones are taken.
     dir.write("tj_001.txt", segments);
@@ -258,8 +257,7 @@ TEST(InitRun, GroupedModeKeepsYUpwardAndPutsTheLegendOnThePage) {
   float top_label = 0;
   while (std::getline(in, line)) {
     float x, y;
-    if (line.find(" moveto") != std::string::npos &&
-        std::sscanf(line.c_str(), "%f %f", &x, &y) == 2)
+    if (line.find(" moveto") != std::string::npos && std::sscanf(line.c_str(), "%f %f", &x, &y) == 2)
       top_label = std::max(top_label, y);
   }
   EXPECT_GT(top_label, d.y.back());
@@ -325,8 +323,8 @@ TEST(InitRun, RefusedRequestsExitWithTwoAndWriteNothing) {
   EXPECT_EQ(0, run_init(dir, "--force scan_007.ang").status);
   EXPECT_EQ("scan", load_runparams(dir.file("input.txt")).angname);
 
-  for (const char* args :
-       {"", "--bogus scan_007.ang", "scan_007.ang --force", "scan_007.ang scan_007.ang"})
+  for (const char* args : {"", "--bogus scan_007.ang", "scan_007.ang --force",
+                           "scan_007.ang scan_007.ang"})
     EXPECT_EQ(2, run_init(dir, args).status) << args;
 }
 

@@ -22,9 +22,9 @@ TEST(MapSeries, NamesThatFitAndSuggestionsForThoseThatDoNot) {
     const char* suggestion;
   };
   const bad_case cases[] = {
-      {"scan_7.ang", "scan_007.ang"},      {"scan7.ang", "scan_007.ang"},
-      {"scan_0007.ang", "scan_007.ang"},   {"scan.ang", "scan_000.ang"},
-      {"scan_007.txt", "scan_007.ang"},    {"_007.ang", "map_007.ang"},
+      {"scan_7.ang", "scan_007.ang"},     {"scan7.ang", "scan_007.ang"},
+      {"scan_0007.ang", "scan_007.ang"},  {"scan.ang", "scan_000.ang"},
+      {"scan_007.txt", "scan_007.ang"},   {"_007.ang", "map_007.ang"},
       {"dir/scan-12.ang", "scan_012.ang"}, {"scan_007.ang.bak", "scan_007.ang"},
   };
   for (const auto& c : cases) {
@@ -65,8 +65,8 @@ TEST(MapSeries, TheRunOfConsecutiveNumbersAroundTheNamedMap) {
 
 TEST(MapSeries, SegmentBasesPresentForEveryMapOrSome) {
   scratch_dir dir;
-  for (const char* f : {"seg_002.txt", "seg_003.txt", "tj_002.txt", "tj_003.txt", "odd_003.txt",
-                        "seg_004.txt", "x_2.txt"})
+  for (const char* f : {"seg_002.txt", "seg_003.txt", "tj_002.txt", "tj_003.txt",
+                        "odd_003.txt", "seg_004.txt", "x_2.txt"})
     dir.write(f, "1 2 3 4 5 6 7 8 9 10\n");
   dir.write("left_002.txt", "");  // empty, as a run of tjmap leaves them
   dir.write("left_003.txt", "");
