@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -53,21 +54,40 @@ void grains_of_map(const map_name& name, int number, const grains_options& o, in
                    reconstruction& r) {
   const std::string path = name.folder + numbered_name(name.base, number, ".ang");
   const map_header header = read_map_header(path);
-  raw_map map = read_raw_map(path, header.nheader, o.min_ci, threads);
+  const std::string grain_map = numbered_name(name.base + "_grains", number, ".ang");
+  const std::string segments = numbered_name(name.base + "_grains_tj", number, ".txt");
+  const std::string table = numbered_name(name.base + "_grains", number, ".csv");
+  // The grain map is begun while the map is read, laid out and reconstructed: its lines go
+  // out with the angles of no grain as their pieces are parsed (its size and the tails of
+  // its lines do not depend on the grains), and the grains' angles go over them at the
+  // end. A name that cannot be created now is tried again, and its failure told, in its
+  // turn below.
+  std::optional<replacement_file> map_file;
+  try {
+    map_file.emplace(name.folder + grain_map, "cannot create the grain map");
+  } catch (const io_error&) {
+  }
+  raw_map map;
+  piece_progress progress;
+  std::optional<grain_map_writer> writer;
+  if (map_file) writer.emplace(map, *map_file, threads, &progress);
+  // The writer's thread has a CPU of its own, where there are many.
+  const int working = threads > 8 ? threads - 1 : threads;
+  read_raw_map(map, path, header.nheader, o.min_ci, working, writer ? &progress : nullptr);
   if (map.points.npoints() == 0)
     throw io_error(path + ": no data line after its " + std::to_string(header.nheader) +
                    " header lines");
   if (map.points.npoints() > 0x7fffffffL)
     throw refusal(path + ": " + std::to_string(map.points.npoints()) +
                   " points: a map is reconstructed with fewer than 2^31 points");
-  const map_layout layout = lay_out_points(map, header.grid, header.phases, o.symmetry, threads);
+  const map_layout layout = lay_out_points(map, header.grid, header.phases, o.symmetry, working);
 
   reconstruction_options ro;
   ro.threshold = o.angle * (orientation::const1 / 180.0f);
   ro.min_points = o.min_points;
   // Threads pay only on a large map: a small one, as in a series of many, is done on
   // fewer (the result is the same on any number).
-  ro.threads = int(std::clamp<long>(map.points.npoints() / points_per_thread, 1, threads));
+  ro.threads = int(std::clamp<long>(map.points.npoints() / points_per_thread, 1, working));
   const long npoints = map.points.npoints();
   reconstruct(map.points, ro, r);
   // The grain map needs only the grains of the points now: the point arrays are given
@@ -79,21 +99,21 @@ void grains_of_map(const map_name& name, int number, const grains_options& o, in
   } join_release{release};
 
   const std::vector<char> texts = grain_angle_texts(r, layout.degrees);
-  const std::string grain_map = numbered_name(name.base + "_grains", number, ".ang");
-  const std::string segments = numbered_name(name.base + "_grains_tj", number, ".txt");
-  const std::string table = numbered_name(name.base + "_grains", number, ".csv");
-  replacement_file map_file(name.folder + grain_map, "cannot create the grain map");
-  write_grain_map(map, r.grain_of, texts, map_file, threads);
+  if (!map_file) {
+    map_file.emplace(name.folder + grain_map, "cannot create the grain map");
+    writer.emplace(map, *map_file, threads);
+  }
+  writer->finish(r.grain_of, texts);
   replacement_file segment_file(name.folder + segments, "cannot create the segment file");
   write_text_file(segment_file_text({file_part(path), o.text(), number}, r),
                   "cannot write the segment file", segment_file);
   replacement_file table_file(name.folder + table, "cannot create the grain table");
   write_text_file(grain_table_text(r, layout, texts), "cannot write the grain table", table_file);
   // All three closed first, so that a failure there leaves none of them; then renamed.
-  map_file.close("cannot close the grain map");
+  map_file->close("cannot close the grain map");
   segment_file.close("cannot close the segment file");
   table_file.close("cannot close the grain table");
-  map_file.commit("cannot close the grain map", "cannot put the grain map in place");
+  map_file->commit("cannot close the grain map", "cannot put the grain map in place");
   segment_file.commit("cannot close the segment file", "cannot put the segment file in place");
   table_file.commit("cannot close the grain table", "cannot put the grain table in place");
 
