@@ -8,7 +8,6 @@
 
 #include "grains/data_line.hpp"
 #include "grains/parallel_for.hpp"
-#include "grains/parallel_resize.hpp"
 #include "grains/refusal.hpp"
 #include "input/free_form_reader.hpp"
 #include "input/grid_survey.hpp"
@@ -188,11 +187,13 @@ void read_raw_map(raw_map& map, const std::string& path, int nheader, std::optio
   // Pass 2: every line parsed into its slot (a blank line leaves a hole, closed after).
   const std::size_t slots = std::size_t(lines_before);
   map_points& pts = map.points;
-  resize_in_parallel(pts.q, slots, threads);
-  resize_in_parallel(pts.x, slots, threads);
-  resize_in_parallel(pts.y, slots, threads);
-  resize_in_parallel(pts.phase, slots, threads);
-  resize_in_parallel(pts.indexed, slots, threads);
+  // Sized without zeroing: each page is first touched by the worker that parses into it,
+  // so the kernel's zeroing of a few hundred megabytes is shared out among the workers.
+  pts.q.resize(slots);
+  pts.x.resize(slots);
+  pts.y.resize(slots);
+  pts.phase.resize(slots);
+  pts.indexed.resize(slots);
   constexpr std::uint8_t hole = 2;
   std::vector<piece_result> results(static_cast<std::size_t>(npieces));
   const bool want_ci = min_ci.has_value();
