@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "grains/parallel_for.hpp"
-#include "grains/parallel_resize.hpp"
 #include "input/grid_survey.hpp"
 #include "input/number_text.hpp"
 #include "io/file_io.hpp"
@@ -161,15 +160,17 @@ ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
   // Pass 2: every line parsed into its slot; blank and damaged lines leave holes.
   const std::size_t slots = std::size_t(lines_before);
   map_points& pts = map.points;
-  resize_in_parallel(pts.q, slots, threads);
-  resize_in_parallel(pts.x, slots, threads);
-  resize_in_parallel(pts.y, slots, threads);
-  resize_in_parallel(pts.phase, slots, threads);
-  resize_in_parallel(pts.indexed, slots, threads);
-  resize_in_parallel(result.phase_id, slots, threads);
-  resize_in_parallel(result.bc, slots, threads);
-  resize_in_parallel(result.bs, slots, threads);
-  resize_in_parallel(result.mad, slots, threads);
+  // Sized without zeroing: each page is first touched by the worker that parses into it.
+  // A blank or damaged line's slot holds only its mark, and is never read.
+  pts.q.resize(slots);
+  pts.x.resize(slots);
+  pts.y.resize(slots);
+  pts.phase.resize(slots);
+  pts.indexed.resize(slots);
+  result.phase_id.resize(slots);
+  result.bc.resize(slots);
+  result.bs.resize(slots);
+  result.mad.resize(slots);
   std::vector<piece_result> results(static_cast<std::size_t>(npieces));
   const float mad_ceiling = min_mad ? *min_mad : 0.0f;
   parallel_for(npieces, threads, [&](long k, int w) {
@@ -270,10 +271,10 @@ ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
     ++to;
   }
   for (auto* v : {&pts.x, &pts.y, &result.bc, &result.bs, &result.mad}) v->resize(to);
+  result.phase_id.resize(to);
   pts.q.resize(to);
   pts.phase.resize(to);
   pts.indexed.resize(to);
-  result.phase_id.resize(to);
   map.min_columns = ctf_required_columns;
   return result;
 }

@@ -20,8 +20,8 @@ struct ctf_map {
   /// 0), phase the phase of the first column (phase_unreadable when it is no whole number
   /// 0 to 253), indexed 0 for phase 0 and a MAD above the minimum.
   raw_map map;
-  std::vector<std::uint8_t> phase_id;  ///< per point: its phase as the file gives it
-  std::vector<float> bc, bs, mad;      ///< per point: band contrast, band slope, MAD
+  point_array<std::uint8_t> phase_id;  ///< per point: its phase as the file gives it
+  point_array<float> bc, bs, mad;      ///< per point: band contrast, band slope, MAD
   long data_lines = 0;     ///< data lines of the file (a line cut off in the middle not counted)
   bool cut_short = false;  ///< fewer data lines than XCells x YCells: whole rows kept
 };

@@ -11,7 +11,9 @@
 #include <thread>
 
 #include "grains/data_line.hpp"
+#include "grains/parallel_for.hpp"
 #include "io/io_error.hpp"
+#include "io/mapped_file.hpp"
 
 namespace tjmap {
 namespace {
@@ -80,37 +82,95 @@ std::vector<char> grain_angle_texts(const reconstruction& r, bool degrees) {
 
 namespace {
 
-/// Rewrites the lines of one piece of the map (its text in [p, e)) into out, which has
-/// room for them; returns the bytes written.
-std::size_t rewrite_piece(const char* p, const char* const e, long point,
-                          const std::vector<int>& grain_of, const std::vector<char>& angle_texts,
-                          char* const out) {
-  char* o = out;
+/// Calls data(line, line_end, next) for every data line of the piece [p, e) and
+/// blank(line, next) for every blank one, in order.
+template <class Data, class Blank>
+void each_line(const char* p, const char* const e, Data&& data, Blank&& blank) {
   while (p < e) {
     const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(e - p)));
     const char* const line_end = lf ? lf : e;
     const char* const next = lf ? lf + 1 : e;
-    if (is_blank_line(p, line_end)) {
-      std::memcpy(o, p, std::size_t(next - p));
-      o += next - p;
-    } else {
-      const std::size_t cut = third_value_end(p, line_end);
-      const int g = grain_of[std::size_t(point++)];
-      std::memcpy(o, angle_texts.data() + std::size_t(g) * angle_text_width, angle_text_width);
-      o += angle_text_width;
-      std::memcpy(o, p + cut, std::size_t(next - p) - cut);
-      o += std::size_t(next - p) - cut;
-    }
+    if (is_blank_line(p, line_end))
+      blank(p, next);
+    else
+      data(p, line_end, next);
     p = next;
   }
+}
+
+/// The grain of point i: grain_of[i], or 0 (the text 0 0 0) where there are no grains yet.
+int grain_at(const std::vector<int>* grain_of, long i) {
+  return grain_of ? (*grain_of)[std::size_t(i)] : 0;
+}
+
+/// Rewrites the lines of one piece of the map (its text in [p, e)) into out, which has
+/// room for them; returns the bytes written.
+std::size_t rewrite_piece(const char* p, const char* const e, long point,
+                          const std::vector<int>* grain_of, const std::vector<char>& angle_texts,
+                          char* const out) {
+  char* o = out;
+  each_line(
+      p, e,
+      [&](const char* line, const char* line_end, const char* next) {
+        const std::size_t cut = third_value_end(line, line_end);
+        const int g = grain_at(grain_of, point++);
+        std::memcpy(o, angle_texts.data() + std::size_t(g) * angle_text_width, angle_text_width);
+        o += angle_text_width;
+        std::memcpy(o, line + cut, std::size_t(next - line) - cut);
+        o += std::size_t(next - line) - cut;
+      },
+      [&](const char* line, const char* next) {
+        std::memcpy(o, line, std::size_t(next - line));
+        o += next - line;
+      });
   return std::size_t(o - out);
 }
 
-}  // namespace
+/// Writes over the angle texts of one piece's lines, rewritten before, in out (the
+/// rewritten piece): each data line's first angle_text_width bytes become its grain's
+/// text. Returns the bytes of the rewritten piece.
+std::size_t rewrite_angles(const char* p, const char* const e, long point,
+                           const std::vector<int>& grain_of, const std::vector<char>& angle_texts,
+                           char* const out) {
+  std::size_t o = 0;
+  each_line(
+      p, e,
+      [&](const char* line, const char* line_end, const char* next) {
+        const int g = grain_of[std::size_t(point++)];
+        if (g != 0)
+          std::memcpy(out + o, angle_texts.data() + std::size_t(g) * angle_text_width,
+                      angle_text_width);
+        o += angle_text_width + (std::size_t(next - line) - third_value_end(line, line_end));
+      },
+      [&](const char* line, const char* next) { o += std::size_t(next - line); });
+  return o;
+}
 
-void write_grain_map(const raw_map& map, const std::vector<int>& grain_of,
-                     const std::vector<char>& angle_texts, const replacement_file& out,
-                     int threads) {
+/// Bytes of a piece once rewritten: each data line's text up to its third angle becomes
+/// the angles' fixed width.
+std::size_t rewritten_size(const map_piece& pc) {
+  return std::size_t(pc.end - pc.begin) - std::size_t(pc.cut_bytes) +
+         angle_text_width * std::size_t(pc.npoints);
+}
+
+/// The text of grain 0 alone: what every line carries until the grains are known.
+const std::vector<char>& placeholder_texts() {
+  static const std::vector<char> texts = [] {
+    std::vector<char> t(angle_text_width);
+    for (int i = 0; i < 3; ++i) put_angle(0.0f, t.data() + 10 * i);
+    return t;
+  }();
+  return texts;
+}
+
+/// Thrown by a worker of write_pieces whose piece will not come: the reading stopped.
+struct reading_stopped {};
+
+/// write_grain_map, with the text of grain 0 for every point when grain_of is null, and,
+/// with progress, each piece taken only once it is parsed.
+void write_pieces(const raw_map& map, const std::vector<int>* grain_of,
+                  const std::vector<char>& angle_texts, const replacement_file& out, int threads,
+                  piece_progress* progress = nullptr) {
   const std::string& out_path = out.path();
   const owned_fd in = open_for_reading(map.path);
   const char* const what = "cannot write the grain map";
@@ -169,14 +229,16 @@ void write_grain_map(const raw_map& map, const std::vector<int>& grain_of,
         s.next.wait(n);
       }
       try {
+        if (progress && !progress->wait_parsed(k)) throw reading_stopped{};
         const map_piece& pc = map.pieces[std::size_t(k)];
         const std::size_t n = std::size_t(pc.end - pc.begin);
         s.text.resize(n);
         read_exactly(in, map.path, pc.begin, n, s.text.data());
         s.rewritten.resize(n - std::size_t(pc.cut_bytes) +
                            angle_text_width * std::size_t(pc.npoints));
-        s.size = rewrite_piece(s.text.data(), s.text.data() + n, pc.first_point, grain_of,
-                               angle_texts, s.rewritten.data());
+        // Without grains no point is looked up (the reader may be numbering them still).
+        s.size = rewrite_piece(s.text.data(), s.text.data() + n, grain_of ? pc.first_point : 0,
+                               grain_of, angle_texts, s.rewritten.data());
       } catch (...) {
         fail(std::current_exception());
         return;
@@ -206,6 +268,77 @@ void write_grain_map(const raw_map& map, const std::vector<int>& grain_of,
   }
   for (std::thread& t : pool) t.join();
   if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
+void write_grain_map(const raw_map& map, const std::vector<int>& grain_of,
+                     const std::vector<char>& angle_texts, const replacement_file& out,
+                     int threads) {
+  write_pieces(map, &grain_of, angle_texts, out, threads);
+}
+
+grain_map_writer::grain_map_writer(const raw_map& map, const replacement_file& out, int threads,
+                                   piece_progress* progress)
+    : map_(map), out_(out), threads_(threads), progress_(progress) {
+  if (out.in_place()) return;  // a device or a pipe takes its bytes once, in order
+  early_ = std::thread([this] {
+    try {
+      if (progress_ && !progress_->wait_laid_out()) return;
+      // A few workers: the reading and the reconstruction have the other CPUs meanwhile.
+      write_pieces(map_, nullptr, placeholder_texts(), out_, std::min(threads_, early_workers),
+                   progress_);
+    } catch (const reading_stopped&) {
+    } catch (...) {
+      early_failure_ = std::current_exception();
+    }
+  });
+}
+
+grain_map_writer::~grain_map_writer() {
+  if (!early_.joinable()) return;
+  if (progress_) progress_->cancel();
+  early_.join();
+}
+
+void grain_map_writer::finish(const std::vector<int>& grain_of,
+                              const std::vector<char>& angle_texts) {
+  if (!early_.joinable()) {
+    write_grain_map(map_, grain_of, angle_texts, out_, threads_);
+    return;
+  }
+  early_.join();
+  if (early_failure_) std::rethrow_exception(early_failure_);
+  // Every line now carries the angles of grain 0: each point's grain's go over them,
+  // through memory, a stretch of pieces at a time on each thread (a mapping of a few
+  // megabytes: few unmappings, and little of the file resident at once).
+  const char* const what = "cannot write the grain map";
+  const long npieces = long(map_.pieces.size());
+  std::vector<long long> place(std::size_t(npieces) + 1);
+  place[0] = map_.data_start;
+  for (long k = 0; k < npieces; ++k)
+    place[std::size_t(k) + 1] =
+        place[std::size_t(k)] + (long long)rewritten_size(map_.pieces[std::size_t(k)]);
+  constexpr long stretch = 8;  // pieces mapped at once
+  const long nstretches = (npieces + stretch - 1) / stretch;
+  const owned_fd in = open_for_reading(map_.path);
+  std::vector<std::vector<char>> texts(std::size_t(std::max(1, threads_)));
+  parallel_for(nstretches, threads_, [&](long i, int w) {
+    const long first = i * stretch, last = std::min(npieces, first + stretch);
+    const long long from = place[std::size_t(first)], to = place[std::size_t(last)];
+    const mapped_range range(out_.fd(), from, std::size_t(to - from), out_.path(), what);
+    std::vector<char>& text = texts[std::size_t(w)];
+    for (long k = first; k < last; ++k) {
+      const map_piece& pc = map_.pieces[std::size_t(k)];
+      if (pc.npoints == 0) continue;
+      const std::size_t n = std::size_t(pc.end - pc.begin);
+      text.resize(n);
+      read_exactly(in, map_.path, pc.begin, n, text.data());
+      if (rewrite_angles(text.data(), text.data() + n, pc.first_point, grain_of, angle_texts,
+                         range.data() + (place[std::size_t(k)] - from)) != rewritten_size(pc))
+        throw io_error(map_.path + ": cannot read: the file changed while it was read");
+    }
+  });
 }
 
 std::string segment_file_text(const segment_file_header& h, const reconstruction& r) {

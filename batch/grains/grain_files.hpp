@@ -4,8 +4,10 @@
 // form tjmap reads, and the grain table (CSV). Each is written through replacement_file:
 // whole or not at all, put in place only by commit.
 
+#include <exception>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "grains/map_layout.hpp"
@@ -29,6 +31,36 @@ std::vector<char> grain_angle_texts(const reconstruction& r, bool degrees);
 void write_grain_map(const raw_map& map, const std::vector<int>& grain_of,
                      const std::vector<char>& angle_texts, const replacement_file& out,
                      int threads);
+
+/// A grain map written while its grains are made: from the moment the map is read, every
+/// line goes into out with the angles of grain 0 on a thread of its own (out's size and
+/// the tails of its lines do not depend on the grains); finish() then writes each point's
+/// grain's angles over them through memory, on threads. A name written in place (a device,
+/// a pipe) takes its bytes once, in order: it is written whole by finish().
+class grain_map_writer {
+ public:
+  /// Starts writing; map and out must outlive the writer. With progress, the pieces are
+  /// taken as the reading tells them parsed (map is being read into meanwhile).
+  grain_map_writer(const raw_map& map, const replacement_file& out, int threads,
+                   piece_progress* progress = nullptr);
+  /// Stops and waits for the thread (its failure, if any, is then left untold).
+  ~grain_map_writer();
+  grain_map_writer(const grain_map_writer&) = delete;
+  grain_map_writer& operator=(const grain_map_writer&) = delete;
+
+  /// Completes the grain map as write_grain_map writes it; throws the first failure of
+  /// the writing ("PATH: WHAT: REASON").
+  void finish(const std::vector<int>& grain_of, const std::vector<char>& angle_texts);
+
+ private:
+  static constexpr int early_workers = 3;
+  const raw_map& map_;
+  const replacement_file& out_;
+  int threads_;
+  piece_progress* progress_;
+  std::thread early_;
+  std::exception_ptr early_failure_;
+};
 
 /// What the header of the segment file says of its run.
 struct segment_file_header {

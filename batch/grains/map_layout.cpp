@@ -41,8 +41,8 @@ grid_survey find_rows(const raw_map& map, map_points& pts) {
     pts.row_start.push_back(0);
     return s;
   }
-  const std::vector<float>& x = pts.x;
-  const std::vector<float>& y = pts.y;
+  const auto& x = pts.x;
+  const auto& y = pts.y;
   s.xmin = s.xmax = x[0];
   s.ymin = s.ymax = y[0];
   s.row1_y = y[0];

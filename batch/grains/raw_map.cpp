@@ -8,7 +8,6 @@
 
 #include "grains/data_line.hpp"
 #include "grains/parallel_for.hpp"
-#include "grains/parallel_resize.hpp"
 #include "grains/refusal.hpp"
 #include "input/free_form_reader.hpp"
 #include "input/grid_survey.hpp"
@@ -103,6 +102,12 @@ long line_of_point(const raw_map& map, long i) {
 raw_map read_raw_map(const std::string& path, int nheader, std::optional<float> min_ci,
                      int threads) {
   raw_map map;
+  read_raw_map(map, path, nheader, min_ci, threads, nullptr);
+  return map;
+}
+
+void read_raw_map(raw_map& map, const std::string& path, int nheader, std::optional<float> min_ci,
+                  int threads, piece_progress* progress) {
   map.path = path;
   map.nheader = nheader;
   {
@@ -177,22 +182,28 @@ raw_map read_raw_map(const std::string& path, int nheader, std::optional<float> 
     pc.first_line = nheader + 1 + lines_before;
     lines_before += pc.nlines;
   }
+  if (progress) progress->laid_out(npieces);
 
   // Pass 2: every line parsed into its slot (a blank line leaves a hole, closed after).
   const std::size_t slots = std::size_t(lines_before);
   map_points& pts = map.points;
-  resize_in_parallel(pts.q, slots, threads);
-  resize_in_parallel(pts.x, slots, threads);
-  resize_in_parallel(pts.y, slots, threads);
-  resize_in_parallel(pts.phase, slots, threads);
-  resize_in_parallel(pts.indexed, slots, threads);
+  // Sized without zeroing: each page is first touched by the worker that parses into it,
+  // so the kernel's zeroing of a few hundred megabytes is shared out among the workers.
+  pts.q.resize(slots);
+  pts.x.resize(slots);
+  pts.y.resize(slots);
+  pts.phase.resize(slots);
+  pts.indexed.resize(slots);
   constexpr std::uint8_t hole = 2;
   std::vector<piece_result> results(static_cast<std::size_t>(npieces));
   const bool want_ci = min_ci.has_value();
   const float ci_floor = want_ci ? *min_ci : 0.0f;
   parallel_for(npieces, threads, [&](long k, int w) {
     map_piece& pc = map.pieces[std::size_t(k)];
-    if (pc.nlines == 0) return;
+    if (pc.nlines == 0) {
+      if (progress) progress->parsed(k, true);
+      return;
+    }
     std::vector<char>& b = buffers[std::size_t(w)];
     read_range(fd, path, pc.begin, pc.end, b);
     // The piece's tallies are kept here and stored once at its end: pieces side by side in
@@ -259,6 +270,7 @@ raw_map read_raw_map(const std::string& path, int nheader, std::optional<float> 
     pc.npoints = npoints;
     pc.cut_bytes = cut_bytes;
     results[std::size_t(k)] = r;
+    if (progress) progress->parsed(k, r.bad.line == 0);
   });
 
   const piece_result* short_ci = nullptr;
@@ -300,7 +312,6 @@ raw_map read_raw_map(const std::string& path, int nheader, std::optional<float> 
   pts.y.resize(n);
   pts.phase.resize(n);
   pts.indexed.resize(n);
-  return map;
 }
 
 }  // namespace tjmap

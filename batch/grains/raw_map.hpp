@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "grains/piece_progress.hpp"
 #include "reconstruct/reconstruction.hpp"
 
 namespace tjmap {
@@ -52,6 +53,12 @@ struct raw_map {
 /// has fewer than seven values.
 raw_map read_raw_map(const std::string& path, int nheader, std::optional<float> min_ci,
                      int threads);
+
+/// The same into map, telling progress (when not null) of the pieces as they are laid
+/// out and parsed, so that a writer may take them while the rest are read. map must not
+/// move while the reading lasts.
+void read_raw_map(raw_map& map, const std::string& path, int nheader, std::optional<float> min_ci,
+                  int threads, piece_progress* progress);
 
 /// The line number (from 1) of point i of the map; 0 when blank lines near it keep it
 /// from being told.

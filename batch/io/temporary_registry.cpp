@@ -93,7 +93,7 @@ int create_temporary(const std::string& path, int& slot_out) {
   if (found >= 0) {
     std::memcpy(paths[found], path.c_str(), path.size() + 1);
     states[found].store(live_slot);
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     error = errno;
     if (fd < 0) states[found].store(free_slot);
   }

@@ -7,9 +7,36 @@
 #include <orientation/orientation.hpp>
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace tjmap {
+
+/// An allocator whose elements are left as they are when a vector is sized (not zeroed):
+/// the per-point arrays of a large map are sized once and then filled by several threads,
+/// each touching its own part of them first, instead of one thread zeroing them all.
+template <class T>
+struct uninitialized_allocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = uninitialized_allocator<U>;
+  };
+  uninitialized_allocator() = default;
+  template <class U>
+  uninitialized_allocator(const uninitialized_allocator<U>&) noexcept {}
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    if constexpr (sizeof...(Args) == 0)
+      ::new (static_cast<void*>(p)) U;
+    else
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+/// A per-point array: sized without zeroing (see uninitialized_allocator).
+template <class T>
+using point_array = std::vector<T, uninitialized_allocator<T>>;
 
 /// The points of one map, in file order (row by row), as the reconstruction needs them.
 ///
@@ -21,12 +48,12 @@ namespace tjmap {
 /// positions one half step to either side.
 struct map_points {
   bool hexagonal = false;
-  std::vector<long> row_start;        ///< nrows + 1 entries, the last the number of points
-  std::vector<int> row_offset;        ///< nrows entries: half-step position of each row's first point
-  std::vector<orientation::quat> q;   ///< unit quaternion of each point (etoq of its angles)
-  std::vector<float> x, y;            ///< coordinates as the file gives them
-  std::vector<std::uint8_t> phase;    ///< phase index (0..phase_class.size()-1) of each point
-  std::vector<std::uint8_t> indexed;  ///< 1: the point may belong to a grain; 0: it belongs to none
+  std::vector<long> row_start;  ///< nrows + 1 entries, the last the number of points
+  std::vector<int> row_offset;  ///< nrows entries: half-step position of each row's first point
+  point_array<orientation::quat> q;   ///< unit quaternion of each point (etoq of its angles)
+  point_array<float> x, y;            ///< coordinates as the file gives them
+  point_array<std::uint8_t> phase;    ///< phase index (0..phase_class.size()-1) of each point
+  point_array<std::uint8_t> indexed;  ///< 1: the point may belong to a grain; 0: it belongs to none
   std::vector<int> phase_class;       ///< class code of the library (1..11) of each phase index
 
   long npoints() const { return static_cast<long>(q.size()); }
@@ -42,13 +69,13 @@ struct reconstruction_options {
 
 /// One grain, numbered by its place in reconstruction::grains (number = index + 1).
 struct grain_record {
-  long first_point = 0;     ///< first point in the file of all its points
-  long npoints = 0;         ///< its points, those taken in by dissolving included
-  long nown = 0;            ///< its own points (joined by the threshold, none taken in)
-  int phase = 0;            ///< phase index of its first own point
-  double x = 0, y = 0;      ///< centroid of all its points
-  orientation::quat mean{}; ///< mean orientation of its own points, w >= 0
-  float spread = 0.0f;      ///< mean disorientation of its own points to the mean, radians
+  long first_point = 0;      ///< first point in the file of all its points
+  long npoints = 0;          ///< its points, those taken in by dissolving included
+  long nown = 0;             ///< its own points (joined by the threshold, none taken in)
+  int phase = 0;             ///< phase index of its first own point
+  double x = 0, y = 0;       ///< centroid of all its points
+  orientation::quat mean{};  ///< mean orientation of its own points, w >= 0
+  float spread = 0.0f;       ///< mean disorientation of its own points to the mean, radians
 };
 
 /// A triple junction: an interior vertex where three or more distinct grains meet.
@@ -59,9 +86,9 @@ struct junction_record {
 
 /// A boundary chain between two grains whose two ends are junctions.
 struct segment_record {
-  int grain1 = 0, grain2 = 0;          ///< the grains on its two sides, grain1 < grain2
-  int end1grain = 0, end2grain = 0;    ///< the lowest-numbered other grain at each end
-  double length = 0;                   ///< sum of the distances between consecutive vertices
+  int grain1 = 0, grain2 = 0;             ///< the grains on its two sides, grain1 < grain2
+  int end1grain = 0, end2grain = 0;       ///< the lowest-numbered other grain at each end
+  double length = 0;                      ///< sum of the distances between consecutive vertices
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  ///< end 1 has the smaller y, then x
 };
 

@@ -26,7 +26,7 @@ quat_lanes everywhere(const quaternion& q) {
 
 /// The normalised (weighted) sum of the equivalents of q closest to ref, w >= 0 or, when
 /// the sum vanishes, ref itself.
-quaternion mean_about(const crystal_class& k, int n, const quat* q, const float* weight,
+quaternion mean_about(int code, const crystal_class& k, int n, const quat* q, const float* weight,
                       const quaternion& ref) {
   const quat_lanes r = everywhere(ref);
   // Sums of up to 256 groups in the lanes, then carried into double.
@@ -42,7 +42,8 @@ quaternion mean_about(const crystal_class& k, int n, const quat* q, const float*
     in_part = 0;
   };
   in_groups(n, q, q, [&](int first, int count, const quat_lanes& p, const quat_lanes&) {
-    quat_lanes t = times(closest_operators(k, times(r, conj(p))), p);
+    const quat_lanes e = times(r, conj(p));
+    quat_lanes t = times(code == 3 ? closest_cubic(e) : closest_operators(k, e), p);
     const lanes agree = ((t.w * r.w) + (t.x * r.x)) + ((t.y * r.y) + (t.z * r.z));
     lanes f = agree < 0.0f ? splat(-1.0f) : splat(1.0f);
     for (int j = count; j < width; ++j) f[j] = 0.0f;  // the padding of a short group
@@ -96,7 +97,7 @@ void mean_orientation(int code, int n, const quat* q, const float* weight, quat&
   if (m.w < 0.0f) m = {-m.w, -m.x, -m.y, -m.z};
   float s = 0.0f;
   if (n > 1) {
-    m = mean_about(k, n, q, weight, mean_about(k, n, q, weight, m));
+    m = mean_about(code, k, n, q, weight, mean_about(code, k, n, q, weight, m));
     if (spread) s = spread_about(code, k, n, q, weight, m);
   }
   mean = {m.w, m.x, m.y, m.z};

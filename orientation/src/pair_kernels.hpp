@@ -96,6 +96,42 @@ inline quat_lanes closest_operators(const crystal_class& k, const quat_lanes& d)
   return s;
 }
 
+/// The cubic operator with the largest |s . d| in each lane, in closed form (up to its
+/// sign, which the callers set): with the components' magnitudes ranked, it is the unit
+/// along the largest (|s . d| = a), the pair of the two largest, each signed as its
+/// component, over sqrt 2 ((a + b) / sqrt 2), or all four signed, over 2 (their sum / 2),
+/// whichever is largest, as in cubic_parts.
+inline quat_lanes closest_cubic(const quat_lanes& d) {
+  const lanes c[4] = {d.w, d.x, d.y, d.z};
+  lanes m[4];
+  for (int i = 0; i < 4; ++i) m[i] = vabs(c[i]);
+  // rank[i]: how many components come before i (larger, or equal and earlier).
+  lane_mask rank[4];
+  for (int i = 0; i < 4; ++i) {
+    rank[i] = lane_mask{0, 0, 0, 0};
+    for (int j = 0; j < 4; ++j)
+      if (j != i) rank[i] -= j < i ? (m[j] >= m[i]) : (m[j] > m[i]);
+  }
+  lanes a = m[0], b = m[1], cc = m[2], e = m[3];
+  order(a, b);
+  order(cc, e);
+  order(a, cc);
+  order(b, e);
+  order(b, cc);
+  const lanes one = a;
+  const lanes two = (a + b) * r2;
+  const lanes four = ((a + b) + (cc + e)) * 0.5f;
+  const lane_mask by_one = (one >= two) & (one >= four);
+  const lane_mask by_two = ~by_one & (two >= four);
+  const lanes size = by_one ? splat(1.0f) : by_two ? splat(r2) : splat(0.5f);
+  lanes s[4];
+  for (int i = 0; i < 4; ++i) {
+    const lane_mask in = by_one ? rank[i] == 0 : by_two ? rank[i] <= 1 : rank[i] >= 0;
+    s[i] = in ? (c[i] < 0.0f ? -size : size) : splat(0.0f);
+  }
+  return {s[0], s[1], s[2], s[3]};
+}
+
 /// Any class: the best operator found by its scalar part, the equivalent s delta formed.
 inline best_parts class_parts(const crystal_class& k, const quat_lanes& delta, quat_lanes& best) {
   best = times(closest_operators(k, conj(delta)), delta);

@@ -69,7 +69,7 @@ TEST(CtfMap, HeaderPointsAndColumns) {
   EXPECT_TRUE(r.layout.degrees);
   EXPECT_EQ(std::vector<int>{7}, p.phase_class);  // Laue group 2: monoclinic
   // Phase 0 (the point not indexed) and a MAD above 0.275 belong to no grain.
-  EXPECT_EQ((std::vector<std::uint8_t>{1, 1, 1, 0, 1, 1, 0, 0, 1, 0, 0, 0}), p.indexed);
+  EXPECT_EQ((point_array<std::uint8_t>{1, 1, 1, 0, 1, 1, 0, 0, 1, 0, 0, 0}), p.indexed);
   EXPECT_EQ(0, r.map.phase_id[6]);
   EXPECT_EQ(1, r.map.phase_id[7]);
   EXPECT_FLOAT_EQ(0.28f, r.map.mad[3]);

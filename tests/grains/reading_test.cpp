@@ -83,7 +83,7 @@ TEST(RawMap, DegreesWithTheirOwnMarkerAndZeroAngles) {
   const read_result r = read_map(text);
   ASSERT_EQ("", r.failure);
   EXPECT_TRUE(r.layout.degrees);
-  EXPECT_EQ((std::vector<std::uint8_t>{1, 0, 1, 1, 1, 1, 0}), r.map.points.indexed);
+  EXPECT_EQ((point_array<std::uint8_t>{1, 0, 1, 1, 1, 1, 0}), r.map.points.indexed);
 }
 
 TEST(RawMap, MinimumConfidenceIndex) {
@@ -93,7 +93,7 @@ TEST(RawMap, MinimumConfidenceIndex) {
   s.ci = [](int, int c) { return 0.1f * float(c); };
   const read_result r = read_map(test::raw_map_text(s), 0.15f);
   ASSERT_EQ("", r.failure);
-  EXPECT_EQ((std::vector<std::uint8_t>{0, 0, 1, 1}), r.map.points.indexed);
+  EXPECT_EQ((point_array<std::uint8_t>{0, 0, 1, 1}), r.map.points.indexed);
 }
 
 TEST(RawMap, PhasesFromTheHeaderBlocks) {
@@ -101,13 +101,13 @@ TEST(RawMap, PhasesFromTheHeaderBlocks) {
   const std::string lines = "0.1 0.2 0.3 0 0 1 1 2\n0.1 0.2 0.3 1 0 1 1 1\n";
   read_result r = read_map(two + lines);
   ASSERT_EQ("", r.failure);
-  EXPECT_EQ((std::vector<std::uint8_t>{1, 0}), r.map.points.phase);
+  EXPECT_EQ((point_array<std::uint8_t>{1, 0}), r.map.points.phase);
   EXPECT_EQ((std::vector<int>{3, 2}), r.map.points.phase_class);
   EXPECT_EQ((std::vector<int>{1, 2}), r.layout.phase_numbers);
   // One block: phase 0 is that block; no Symmetry line: cubic, said.
   r = read_map("# Phase 4\n0.1 0.2 0.3 0 0 1 1 0\n0.1 0.2 0.3 1 0 1 1 4\n");
   ASSERT_EQ("", r.failure);
-  EXPECT_EQ((std::vector<std::uint8_t>{0, 0}), r.map.points.phase);
+  EXPECT_EQ((point_array<std::uint8_t>{0, 0}), r.map.points.phase);
   EXPECT_EQ(std::vector<int>{3}, r.map.points.phase_class);
   EXPECT_EQ(std::vector<std::string>{"phase 4 has no Symmetry line: cubic"}, r.layout.notes);
   // Every Laue class: the header's codes of the lower symmetries.
