@@ -226,7 +226,9 @@ ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
   // line cut off.
   long data_lines = 0;
   for (const piece_result& r : results) data_lines += r.data_lines;
-  const bool cut_line = npieces > 0 && results.back().last_bad && [&] {
+  long last = npieces - 1;  // the piece of the file's last line
+  while (last > 0 && map.pieces[std::size_t(last)].nlines == 0) --last;
+  const bool cut_line = last >= 0 && results[std::size_t(last)].last_bad && [&] {
     std::vector<char> last;
     read_range(fd, path, map.size - 1, map.size, last);
     return last[0] != '\n';
