@@ -441,11 +441,12 @@ TEST(GrainsRun, ChannelTextFilesRefusedOrUnreadable) {
     const run_result r = grains(dir, c.args + "scan_001.ctf");
     EXPECT_EQ(c.status, r.status) << r.err;
     EXPECT_EQ(0u, (c.status == 0 ? r.out : r.err).find(c.message)) << r.out << r.err;
-    if (c.status != 0)
+    if (c.status != 0) {
       EXPECT_EQ(std::vector<std::string>{"scan_001.ctf"}, files_in(dir));
-    else  // the grain map's block names the class --symmetry gave
+    } else {  // the grain map's block names the class --symmetry gave
       EXPECT_NE(std::string::npos,
                 dir.read("scan_grains_001.ang").find("\n# Symmetry              2\n"));
+    }
   }
   scratch_dir dir;
   dir.write("scan_001.ang", test::raw_map_text({}));
