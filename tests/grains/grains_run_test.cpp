@@ -405,8 +405,9 @@ TEST(GrainsRun, AChannelTextFileThenTjmapInitAndTjmap) {
     EXPECT_EQ(0, page.status) << page.out << page.err;
     ASSERT_TRUE(dir.exists("map_scan_grains_001.ps"));
     EXPECT_TRUE(dir.exists("map_scan_grains_002.ps"));
-    if (test::have_ghostscript())
+    if (test::have_ghostscript()) {
       EXPECT_EQ(0, test::render_page(dir, "map_scan_grains_001.ps").status);
+    }
   }
 }
 
