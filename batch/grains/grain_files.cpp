@@ -4,6 +4,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -166,11 +167,45 @@ const std::vector<char>& placeholder_texts() {
 /// Thrown by a worker of write_pieces whose piece will not come: the reading stopped.
 struct reading_stopped {};
 
+}  // namespace
+
+/// What the early writing of a grain map shares with its finishing: the grains, once they
+/// are known (every piece rewritten from then on carries them; only those before need
+/// their angles written over), and how far the writing has come.
+struct grain_handoff {
+  std::atomic<const std::vector<int>*> grain_of{nullptr};
+  const std::vector<char>* texts = nullptr;  // set before grain_of
+  std::vector<char> placeholder;             // per piece: written with the angles of no grain
+  std::mutex mutex;
+  std::condition_variable changed;
+  long written = 0;    // pieces written, in file order
+  bool ended = false;  // the writing ended (whole, or by a failure)
+
+  void wrote(long pieces) {
+    std::lock_guard lock(mutex);
+    written = pieces;
+    changed.notify_all();
+  }
+  void end() {
+    std::lock_guard lock(mutex);
+    ended = true;
+    changed.notify_all();
+  }
+  /// Waits until the first `pieces` pieces are written; false when the writing ended first.
+  bool wait_written(long pieces) {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return written >= pieces || ended; });
+    return written >= pieces;
+  }
+};
+
+namespace {
+
 /// write_grain_map, with the text of grain 0 for every point when grain_of is null, and,
 /// with progress, each piece taken only once it is parsed.
 void write_pieces(const raw_map& map, const std::vector<int>* grain_of,
                   const std::vector<char>& angle_texts, const replacement_file& out, int threads,
-                  piece_progress* progress = nullptr) {
+                  piece_progress* progress = nullptr, grain_handoff* handoff = nullptr) {
   const std::string& out_path = out.path();
   const owned_fd in = open_for_reading(map.path);
   const char* const what = "cannot write the grain map";
@@ -236,9 +271,16 @@ void write_pieces(const raw_map& map, const std::vector<int>* grain_of,
         read_exactly(in, map.path, pc.begin, n, s.text.data());
         s.rewritten.resize(n - std::size_t(pc.cut_bytes) +
                            angle_text_width * std::size_t(pc.npoints));
+        const std::vector<int>* grains = grain_of;
+        const std::vector<char>* texts = &angle_texts;
+        if (handoff) {
+          grains = handoff->grain_of.load(std::memory_order_acquire);
+          if (grains) texts = handoff->texts;
+          handoff->placeholder[std::size_t(k)] = grains == nullptr;
+        }
         // Without grains no point is looked up (the reader may be numbering them still).
-        s.size = rewrite_piece(s.text.data(), s.text.data() + n, grain_of ? pc.first_point : 0,
-                               grain_of, angle_texts, s.rewritten.data());
+        s.size = rewrite_piece(s.text.data(), s.text.data() + n, grains ? pc.first_point : 0,
+                               grains, *texts, s.rewritten.data());
       } catch (...) {
         fail(std::current_exception());
         return;
@@ -259,6 +301,7 @@ void write_pieces(const raw_map& map, const std::vector<int>* grain_of,
       if (h == stop) break;
       put(s.rewritten.data(), s.size, place);
       place += (long long)s.size;
+      if (handoff) handoff->wrote(k + 1);
       s.held = -1;
       s.next = k + nslots;
       s.next.notify_one();
@@ -282,16 +325,20 @@ grain_map_writer::grain_map_writer(const raw_map& map, const replacement_file& o
                                    piece_progress* progress)
     : map_(map), out_(out), threads_(threads), progress_(progress) {
   if (out.in_place()) return;  // a device or a pipe takes its bytes once, in order
+  handoff_ = std::make_unique<grain_handoff>();
   early_ = std::thread([this] {
     try {
-      if (progress_ && !progress_->wait_laid_out()) return;
-      // A few workers: the reading and the reconstruction have the other CPUs meanwhile.
-      write_pieces(map_, nullptr, placeholder_texts(), out_, std::min(threads_, early_workers),
-                   progress_);
+      if (!progress_ || progress_->wait_laid_out()) {
+        handoff_->placeholder.assign(map_.pieces.size(), 1);
+        // A few workers: the reading and the reconstruction have the other CPUs meanwhile.
+        write_pieces(map_, nullptr, placeholder_texts(), out_, std::min(threads_, early_workers),
+                     progress_, handoff_.get());
+      }
     } catch (const reading_stopped&) {
     } catch (...) {
       early_failure_ = std::current_exception();
     }
+    handoff_->end();
   });
 }
 
@@ -307,11 +354,13 @@ void grain_map_writer::finish(const std::vector<int>& grain_of,
     write_grain_map(map_, grain_of, angle_texts, out_, threads_);
     return;
   }
-  early_.join();
-  if (early_failure_) std::rethrow_exception(early_failure_);
-  // Every line now carries the angles of grain 0: each point's grain's go over them,
-  // through memory, a stretch of pieces at a time on each thread (a mapping of a few
-  // megabytes: few unmappings, and little of the file resident at once).
+  // Every piece rewritten from now on carries the grains' angles; those rewritten before
+  // carry the angles of no grain, and the grains' go over them, through memory, as soon as
+  // they are written (while the writer goes on with the rest), a stretch of pieces at a
+  // time on each thread (a mapping of a few megabytes: few unmappings, and little of the
+  // file resident at once).
+  handoff_->texts = &angle_texts;
+  handoff_->grain_of.store(&grain_of, std::memory_order_release);
   const char* const what = "cannot write the grain map";
   const long npieces = long(map_.pieces.size());
   std::vector<long long> place(std::size_t(npieces) + 1);
@@ -324,13 +373,17 @@ void grain_map_writer::finish(const std::vector<int>& grain_of,
   const owned_fd in = open_for_reading(map_.path);
   std::vector<std::vector<char>> texts(std::size_t(std::max(1, threads_)));
   parallel_for(nstretches, threads_, [&](long i, int w) {
-    const long first = i * stretch, last = std::min(npieces, first + stretch);
+    long first = i * stretch;
+    const long last = std::min(npieces, first + stretch);
+    if (!handoff_->wait_written(last)) return;  // the writing failed: told below
+    while (first < last && !handoff_->placeholder[std::size_t(first)]) ++first;
+    if (first == last) return;
     const long long from = place[std::size_t(first)], to = place[std::size_t(last)];
     const mapped_range range(out_.fd(), from, std::size_t(to - from), out_.path(), what);
     std::vector<char>& text = texts[std::size_t(w)];
     for (long k = first; k < last; ++k) {
       const map_piece& pc = map_.pieces[std::size_t(k)];
-      if (pc.npoints == 0) continue;
+      if (pc.npoints == 0 || !handoff_->placeholder[std::size_t(k)]) continue;
       const std::size_t n = std::size_t(pc.end - pc.begin);
       text.resize(n);
       read_exactly(in, map_.path, pc.begin, n, text.data());
@@ -339,6 +392,8 @@ void grain_map_writer::finish(const std::vector<int>& grain_of,
         throw io_error(map_.path + ": cannot read: the file changed while it was read");
     }
   });
+  early_.join();
+  if (early_failure_) std::rethrow_exception(early_failure_);
 }
 
 std::string segment_file_text(const segment_file_header& h, const reconstruction& r) {

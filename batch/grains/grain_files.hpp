@@ -37,6 +37,8 @@ void write_grain_map(const raw_map& map, const std::vector<int>& grain_of,
 /// the tails of its lines do not depend on the grains); finish() then writes each point's
 /// grain's angles over them through memory, on threads. A name written in place (a device,
 /// a pipe) takes its bytes once, in order: it is written whole by finish().
+struct grain_handoff;
+
 class grain_map_writer {
  public:
   /// Starts writing; map and out must outlive the writer. With progress, the pieces are
@@ -58,6 +60,7 @@ class grain_map_writer {
   const replacement_file& out_;
   int threads_;
   piece_progress* progress_;
+  std::unique_ptr<grain_handoff> handoff_;
   std::thread early_;
   std::exception_ptr early_failure_;
 };
