@@ -128,7 +128,11 @@ phase_table make_phase_table(const std::vector<phase_block>& blocks, int symmetr
   for (const phase_block& b : blocks) {
     int c = symmetry;
     bool bad = false;
-    if (c == 0) {
+    if (c == 0 && b.laue_group) {
+      c = class_of_laue_group(*b.laue_group);
+      bad = c == 0;
+      if (bad) c = 3;  // not looked at unless a point uses it, which is refused
+    } else if (c == 0) {
       if (!b.symmetry && b.symmetry_text.empty()) {
         c = 3;
       } else {
@@ -166,9 +170,11 @@ phase_table make_phase_table(const std::vector<phase_block>& blocks, int symmetr
 }  // namespace
 
 map_layout lay_out_points(raw_map& map, const ang_header& header,
-                          const std::vector<phase_block>& blocks, int symmetry, int threads) {
+                          const std::vector<phase_block>& blocks, int symmetry, int threads,
+                          map_format format) {
   map_layout layout;
   map_points& pts = map.points;
+  const bool ctf = format == map_format::ctf;
   const grid_survey survey = find_rows(map, pts);
   if (survey.npoints > 0) {
     // The grid's warnings are tjmap-init's to tell: the grain map keeps the header and the
@@ -177,9 +183,19 @@ map_layout lay_out_points(raw_map& map, const ang_header& header,
     pts.hexagonal = grid.grid.value == 0;
     layout.xstep = grid.xstep.value;
     layout.ystep = grid.ystep.value;
+    if (ctf) {
+      // A Channel Text File states no grid kind: alternate rows shifted by half a step
+      // (to either side) make it hexagonal, whatever the rows' lengths.
+      const float shift = std::fabs(survey.row2_shift());
+      pts.hexagonal = survey.nrows >= 2 && survey.row1_length > 1 &&
+                      std::fabs(shift - 0.5f * survey.xstep()) < 0.1f * survey.xstep();
+    }
   }
+  layout.nrows = survey.nrows;
+  layout.row1_length = survey.row1_length;
+  layout.row2_length = survey.nrows >= 2 ? survey.row2_length : survey.row1_length;
   place_rows(pts, layout.xstep, survey.xmin);
-  layout.degrees = map.max_angle > two_pi + 0.01f;
+  layout.degrees = ctf || map.max_angle > two_pi + 0.01f;
   const float marker = layout.degrees ? four_pi_degrees : unindexed_angle;
 
   phase_table table = make_phase_table(blocks, symmetry);
@@ -238,28 +254,39 @@ map_layout lay_out_points(raw_map& map, const ang_header& header,
   if (refused_at >= 0) {
     const std::string where = point_name(map, refused_at);
     if (refused_id == phase_unreadable)
-      throw refusal(map.path + ": " + where +
-                    ": its phase, the eighth value, is no whole number from 0 to 253");
+      throw refusal(map.path + ": " + where + ": its phase, the " + (ctf ? "first" : "eighth") +
+                    " value, is no whole number from 0 to 253");
     const std::uint8_t i = table.index[refused_id];
     const bool has_block = refused_id == phase_none || (refused_id == 0 && blocks.size() == 1) ||
                            std::any_of(blocks.begin(), blocks.end(), [&](const phase_block& b) {
                              return b.number == refused_id;
                            });
+    if (!has_block && ctf)
+      throw refusal(map.path + ": phase " + std::to_string(refused_id) + " of " + where +
+                    " has no phase line in the header (it lists " + std::to_string(blocks.size()) +
+                    "): give its class with --symmetry");
     if (!has_block)
       throw refusal(map.path + ": phase " + std::to_string(refused_id) + " of " + where +
                     " has no \"# Phase " + std::to_string(refused_id) +
                     "\" block in the header: give its class with --symmetry");
     const phase_block& b = blocks[i];
+    if (b.laue_group)
+      throw refusal(map.path + ": phase " + std::to_string(b.number) +
+                    (b.name.empty() ? "" : " (" + b.name + ")") + ", used by " + where +
+                    ": its Laue group " + std::to_string(*b.laue_group) +
+                    " is none of 1 to 11: give its class with --symmetry");
     const std::string code = b.symmetry ? std::to_string(*b.symmetry) : b.symmetry_text;
     throw refusal(map.path + ": phase " + std::to_string(b.number) + " (used by " + where +
                   "): its \"# Symmetry " + code +
                   "\" is none of 43 cubic, 62 hexagonal, 42 tetragonal, 32 trigonal, 22 "
-                  "orthorhombic: give its class with --symmetry");
+                  "orthorhombic, 1 triclinic, 2 monoclinic, 4 and 3 and 6 (the four-fold, "
+                  "three-fold and six-fold alone), 23 (cubic without its four-folds): give "
+                  "its class with --symmetry");
   }
   if (symmetry == 0)
     for (std::size_t i = 0; i < blocks.size(); ++i) {
       const phase_block& b = blocks[i];
-      if (b.symmetry || !b.symmetry_text.empty()) continue;
+      if (b.symmetry || !b.symmetry_text.empty() || b.laue_group) continue;
       bool used = false;
       for (int id = 0; id < 256; ++id)
         if (first[id] >= 0 && table.index[id] == i) used = true;

@@ -13,10 +13,18 @@
 
 namespace tjmap {
 
+/// The text layout a map came in: an ".ang" file, or a Channel Text File (".ctf"), whose
+/// angles are always degrees, whose grid is hexagonal wherever alternate rows are shifted
+/// by half a step, and whose phases are those of its phase lines.
+enum class map_format { ang, ctf };
+
 /// What the layout decided about a map, beside its points.
 struct map_layout {
   bool degrees = false;            ///< the angles are in degrees
   float xstep = 1, ystep = 1;      ///< the grid's steps
+  long nrows = 0;                  ///< rows, as the coordinates lay them out
+  long row1_length = 0;            ///< points of row 1
+  long row2_length = 0;            ///< points of row 2 (row 1's with a single row)
   std::vector<int> phase_numbers;  ///< per phase index: the phase's number (its block's K)
   std::vector<std::string> notes;  ///< for the summary (a phase taken as cubic)
 };
@@ -25,6 +33,7 @@ struct map_layout {
 /// that overrides every phase's, or 0. Throws refusal when the points are not in row
 /// order or a point that may belong to a grain has a phase without a known class.
 map_layout lay_out_points(raw_map& map, const ang_header& header,
-                          const std::vector<phase_block>& blocks, int symmetry, int threads);
+                          const std::vector<phase_block>& blocks, int symmetry, int threads,
+                          map_format format = map_format::ang);
 
 }  // namespace tjmap

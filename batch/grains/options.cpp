@@ -10,16 +10,18 @@
 namespace tjmap {
 
 const char* const grains_usage =
-    "Usage: tjmap-grains [--angle DEG] [--min-points N] [--min-ci X] [--symmetry CLASS] "
-    "MAPFILE (--help tells more)";
+    "Usage: tjmap-grains [--angle DEG] [--min-points N] [--min-ci X | --min-mad X] "
+    "[--symmetry CLASS] MAPFILE (--help tells more)";
 
 const char* const grains_help =
-    "Usage: tjmap-grains [--angle DEG] [--min-points N] [--min-ci X] [--symmetry CLASS] MAPFILE\n"
+    "Usage: tjmap-grains [--angle DEG] [--min-points N] [--min-ci X | --min-mad X]\n"
+    "                    [--symmetry CLASS] MAPFILE\n"
     "\n"
-    "Reconstructs the grains of every map of the series of MAPFILE (BASE_NNN.ang, the run\n"
-    "of consecutive numbers present) and writes beside each map NNN:\n"
+    "Reconstructs the grains of every map of the series of MAPFILE (BASE_NNN.ang or\n"
+    "BASE_NNN.ctf, the run of consecutive numbers present) and writes beside each map NNN:\n"
     "  BASE_grains_NNN.ang     the map with each point's angles replaced by its grain's\n"
-    "                          mean orientation (0 0 0 for points of no grain)\n"
+    "                          mean orientation (0 0 0 for points of no grain); of a\n"
+    "                          .ctf map, an .ang made from it, angles in radians\n"
     "  BASE_grains_tj_NNN.txt  the triple-junction segments, in the form tjmap reads\n"
     "  BASE_grains_NNN.csv     one row per grain: phase, points, area, centroid, mean\n"
     "                          angles, spread (degrees)\n"
@@ -28,10 +30,13 @@ const char* const grains_help =
     "\n"
     "  --angle DEG        threshold angle in degrees, 0 < DEG < 180 (default 10)\n"
     "  --min-points N     grains of fewer points are dissolved (default 5; 1 keeps all)\n"
-    "  --min-ci X         points whose confidence index (the seventh value) is below X\n"
-    "                     belong to no grain\n"
-    "  --symmetry CLASS   cubic, hexagonal, tetragonal, trigonal or orthorhombic for every\n"
-    "                     phase, instead of the header's \"# Symmetry\" lines\n"
+    "  --min-ci X         .ang: points whose confidence index (the seventh value) is\n"
+    "                     below X belong to no grain\n"
+    "  --min-mad X        .ctf: points whose MAD is above X belong to no grain\n"
+    "  --symmetry CLASS   the class of every phase, instead of the header's: cubic,\n"
+    "                     hexagonal, tetragonal, trigonal, orthorhombic, triclinic,\n"
+    "                     monoclinic, tetragonal-low, trigonal-low, hexagonal-low or\n"
+    "                     cubic-low\n"
     "  --help             show this text\n"
     "  --version          show the version\n"
     "\n"
@@ -53,6 +58,10 @@ std::string grains_options::text() const {
     std::snprintf(buf, sizeof buf, " --min-ci %g", double(*min_ci));
     t += buf;
   }
+  if (min_mad) {
+    std::snprintf(buf, sizeof buf, " --min-mad %g", double(*min_mad));
+    t += buf;
+  }
   if (symmetry != 0) t += " --symmetry " + symmetry_name;
   return t;
 }
@@ -62,8 +71,8 @@ std::optional<grains_options> parse_grains_options(int argc, char** argv, std::s
   int i = 1;
   for (; i < argc; ++i) {
     const std::string_view a = argv[i];
-    const bool takes_value =
-        a == "--angle" || a == "--min-points" || a == "--min-ci" || a == "--symmetry";
+    const bool takes_value = a == "--angle" || a == "--min-points" || a == "--min-ci" ||
+                             a == "--min-mad" || a == "--symmetry";
     if (takes_value && i + 1 == argc) {
       why = "option '" + std::string(a) + "' needs a value";
       return std::nullopt;
@@ -90,12 +99,23 @@ std::optional<grains_options> parse_grains_options(int argc, char** argv, std::s
         return std::nullopt;
       }
       o.min_ci = x;
+    } else if (a == "--min-mad") {
+      const std::string_view v = argv[++i];
+      float x = 0;
+      if (!real_value(v, x) || std::isnan(x)) {
+        why = "--min-mad takes a number, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+      o.min_mad = x;
     } else if (a == "--symmetry") {
       o.symmetry_name = argv[++i];
       o.symmetry = class_of_name(o.symmetry_name);
       if (o.symmetry == 0) {
-        why = "--symmetry takes cubic, hexagonal, tetragonal, trigonal or orthorhombic, not '" +
-              o.symmetry_name + "'";
+        why =
+            "--symmetry takes cubic, hexagonal, tetragonal, trigonal, orthorhombic, "
+            "triclinic, monoclinic, tetragonal-low, trigonal-low, hexagonal-low or "
+            "cubic-low, not '" +
+            o.symmetry_name + "'";
         return std::nullopt;
       }
     } else if (a == "--help") {

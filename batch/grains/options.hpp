@@ -7,11 +7,12 @@ namespace tjmap {
 
 /// What the command line of tjmap-grains asks for.
 struct grains_options {
-  float angle = 10;             ///< threshold in degrees, 0 < angle < 180
-  long min_points = 5;          ///< grains of fewer points are dissolved
-  std::optional<float> min_ci;  ///< points of a lower confidence index belong to no grain
-  int symmetry = 0;             ///< class code that overrides the header's, 0: none
-  std::string symmetry_name;    ///< as given
+  float angle = 10;              ///< threshold in degrees, 0 < angle < 180
+  long min_points = 5;           ///< grains of fewer points are dissolved
+  std::optional<float> min_ci;   ///< points of a lower confidence index belong to no grain
+  std::optional<float> min_mad;  ///< .ctf: points of a larger MAD belong to no grain
+  int symmetry = 0;              ///< class code that overrides the header's, 0: none
+  std::string symmetry_name;     ///< as given
   bool help = false;
   bool version = false;
   std::string mapfile;

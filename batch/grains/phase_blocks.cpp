@@ -1,5 +1,7 @@
 #include "grains/phase_blocks.hpp"
 
+#include <iterator>
+
 #include "input/number_text.hpp"
 
 namespace tjmap {
@@ -41,8 +43,11 @@ void take_phase_line(std::string_view line, std::vector<phase_block>& blocks) {
   std::int32_t n = 0;
   if (const auto v = value_after(text, "Phase")) {
     const std::string_view word = first_word(*v);
-    if (parse_int(word.data(), word.size(), n) && blocks.size() < max_phases)
-      blocks.push_back({int(n), std::nullopt, {}});
+    if (parse_int(word.data(), word.size(), n) && blocks.size() < max_phases) {
+      phase_block b;
+      b.number = int(n);
+      blocks.push_back(std::move(b));
+    }
     return;
   }
   if (const auto v = value_after(text, "Symmetry")) {
@@ -57,34 +62,57 @@ void take_phase_line(std::string_view line, std::vector<phase_block>& blocks) {
   }
 }
 
-int class_of_symmetry_code(int code) {
-  switch (code) {
-    case 42:
-      return 1;
-    case 62:
-      return 2;
-    case 43:
-      return 3;
-    case 32:
-      return 4;
-    case 22:
-      return 5;
-    default:
-      return 0;
-  }
-}
-
 namespace {
-constexpr const char* class_names[] = {"",      "tetragonal", "hexagonal",
-                                       "cubic", "trigonal",   "orthorhombic"};
-}
 
-int class_of_name(std::string_view name) {
-  for (int c = 1; c <= 5; ++c)
-    if (name == class_names[c]) return c;
+/// The classes by library code (index), with their TSL "# Symmetry" codes, the Laue
+/// groups of the Channel Text File's phase lines and the names --symmetry takes.
+struct class_names {
+  int tsl_code;
+  int laue_group;
+  const char* name;
+};
+constexpr class_names classes[] = {
+    {0, 0, ""},
+    {42, 5, "tetragonal"},     // 422, 4/mmm
+    {62, 9, "hexagonal"},      // 622, 6/mmm
+    {43, 11, "cubic"},         // 432, m-3m
+    {32, 7, "trigonal"},       // 32, -3m
+    {22, 3, "orthorhombic"},   // 222, mmm
+    {1, 1, "triclinic"},       // 1, -1
+    {2, 2, "monoclinic"},      // 2 about y, 2/m
+    {4, 4, "tetragonal-low"},  // 4, 4/m
+    {3, 6, "trigonal-low"},    // 3, -3
+    {6, 8, "hexagonal-low"},   // 6, 6/m
+    {23, 10, "cubic-low"},     // 23, m-3
+};
+constexpr int nclasses = int(std::size(classes)) - 1;
+
+}  // namespace
+
+int class_of_symmetry_code(int code) {
+  for (int c = 1; c <= nclasses; ++c)
+    if (classes[c].tsl_code == code) return c;
   return 0;
 }
 
-const char* class_name(int code) { return code >= 1 && code <= 5 ? class_names[code] : "?"; }
+int class_of_laue_group(int group) {
+  for (int c = 1; c <= nclasses; ++c)
+    if (classes[c].laue_group == group) return c;
+  return 0;
+}
+
+int symmetry_code_of_class(int code) {
+  return code >= 1 && code <= nclasses ? classes[code].tsl_code : 0;
+}
+
+int class_of_name(std::string_view name) {
+  for (int c = 1; c <= nclasses; ++c)
+    if (name == classes[c].name) return c;
+  return 0;
+}
+
+const char* class_name(int code) {
+  return code >= 1 && code <= nclasses ? classes[code].name : "?";
+}
 
 }  // namespace tjmap

@@ -79,10 +79,13 @@ grid_choice choose_grid(const ang_header& header, const grid_survey& s) {
               "odd rows hold one point more than even rows, though the rows are "
               "not shifted by half a step: read as a hexagonal grid");
       } else if (a == b) {
-        if (shifted)
-          c.notes.push_back(
-              "alternate rows are shifted by half a step but are equally long: "
-              "read as a square grid, every point at its own place");
+        // A hexagonal grid whose rows are all equally long (as some instruments write
+        // them): tjmap reads one point more in odd rows than in even ones, so it is
+        // given a point fewer a row.
+        if (shifted) {
+          grid = 0;
+          even = int(a) - 1;
+        }
       } else {
         odd = even = int(std::min(a, b));
         warn.push_back("rows alternate between " + std::to_string(a) + " and " + std::to_string(b) +
@@ -115,7 +118,25 @@ grid_choice choose_grid(const ang_header& header, const grid_survey& s) {
     }
     c.nrows = from_data(int(nrows), header.nrows, "NROWS", same_int, warn);
     c.ncolsodd = from_data(odd, header.ncols_odd, "NCOLS_ODD", same_int, warn);
-    c.ncolseven = from_data(even, header.ncols_even, "NCOLS_EVEN", same_int, warn);
+    if (grid == 0 && even == odd - 1 && a == b) {
+      // The coordinates give rows of a points: a header that says so agrees.
+      if (header.ncols_even && *header.ncols_even != odd && *header.ncols_even != even)
+        from_data(odd, header.ncols_even, "NCOLS_EVEN", same_int, warn);
+      c.ncolseven = {even,
+                     "the rows' length less one (tjmap reads one point more in odd "
+                     "rows than in even ones)"};
+      warn.push_back(
+          "alternate rows are shifted by half a step, as on a hexagonal grid, but all "
+          "hold " +
+          std::to_string(a) +
+          " points: tjmap reads a hexagonal grid's odd "
+          "rows one point longer than its even rows, so it is given ncolseven " +
+          std::to_string(even) + ", its rows drift from the file's, and " +
+          std::to_string(s.npoints - nrows * even) + " of the " + std::to_string(s.npoints) +
+          " points are not drawn");
+    } else {
+      c.ncolseven = from_data(even, header.ncols_even, "NCOLS_EVEN", same_int, warn);
+    }
     const float xstep = measured_step(s.xstep()), ystep = measured_step(s.ystep());
     c.xstep = xstep > 0 ? from_data(xstep, header.xstep, "XSTEP", steps_agree, warn)
                         : fallback_step(header.xstep, "XSTEP", ystep, "one point a row");

@@ -89,6 +89,15 @@ void look_at_map(init_findings& f) {
 
 int init_sequence(const init_options& o) {
   const auto name = parse_map_name(o.mapfile);
+  if (const auto raw = parse_map_name(o.mapfile, ".ctf"); !name && raw) {
+    // tjmap draws ".ang" maps only: a Channel Text File's grains go into one first.
+    tell(o.mapfile +
+         ": a Channel Text File: tjmap draws \".ang\" maps; make its grain map "
+         "first (tjmap-grains " +
+         o.mapfile + "), then run tjmap-init " + raw->folder +
+         numbered_name(raw->base + "_grains", raw->number, ".ang"));
+    return init_refused;
+  }
   if (!name) {
     tell(o.mapfile +
          ": a map file is named BASE_NNN.ang (a base name, an underscore, three "

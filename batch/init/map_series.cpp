@@ -51,15 +51,19 @@ std::string numbered_name(const std::string& base, int n, const char* extension)
 }
 
 std::optional<map_name> parse_map_name(const std::string& path) {
-  const auto split = split_numbered(file_of(path), ".ang");
-  if (!split) return std::nullopt;
-  return map_name{folder_of(path), split->first, split->second};
+  return parse_map_name(path, ".ang");
 }
 
-std::string suggested_map_name(const std::string& path) {
+std::optional<map_name> parse_map_name(const std::string& path, const std::string& extension) {
+  const auto split = split_numbered(file_of(path), extension);
+  if (!split) return std::nullopt;
+  return map_name{folder_of(path), split->first, split->second, extension};
+}
+
+std::string suggested_map_name(const std::string& path, const std::string& extension) {
   std::string stem = file_of(path);
-  if (const std::size_t ang = stem.find(".ang"); ang != std::string::npos && ang > 0)
-    stem.resize(ang + 4);  // "scan_7.ang.bak" is the map scan_7.ang
+  if (const std::size_t ext = stem.find(extension); ext != std::string::npos && ext > 0)
+    stem.resize(ext + extension.size());  // "scan_7.ang.bak" is the map scan_7.ang
   const std::size_t dot = stem.rfind('.');
   if (dot != std::string::npos && dot > 0) stem.resize(dot);
   std::size_t digits = stem.size();
@@ -74,7 +78,7 @@ std::string suggested_map_name(const std::string& path) {
   int n = 0;
   number.erase(0, std::min(number.find_first_not_of('0'), number.size()));
   if (!number.empty() && number.size() <= 3) n = std::stoi(number);
-  return numbered_name(base, n, ".ang");
+  return numbered_name(base, n, extension.c_str());
 }
 
 map_range find_map_range(const map_name& map) {
@@ -82,7 +86,7 @@ map_range find_map_range(const map_name& map) {
   std::error_code ec;
   const fs::path folder = map.folder.empty() ? fs::path(".") : fs::path(map.folder);
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const auto split = split_numbered(it->path().filename().string(), ".ang");
+    const auto split = split_numbered(it->path().filename().string(), map.extension);
     if (split && split->first == map.base && exists_file(it->path().string()))
       present[split->second] = true;
   }

@@ -6,20 +6,26 @@
 
 namespace tjmap {
 
-/// A map file named as tjmap names them: FOLDER/BASE_NNN.ang.
+/// A map file named as tjmap names them: FOLDER/BASE_NNN.ang (or, for the grains
+/// program's raw maps, with another extension, such as FOLDER/BASE_NNN.ctf).
 struct map_name {
-  std::string folder;  ///< the folder part of the name, "" for the working directory
-  std::string base;    ///< BASE
-  int number = 0;      ///< NNN, 0 to 999
+  std::string folder;              ///< the folder part of the name, "" for the working directory
+  std::string base;                ///< BASE
+  int number = 0;                  ///< NNN, 0 to 999
+  std::string extension = ".ang";  ///< the extension every map of the series has
 };
 
 /// Splits a map file name into folder, base and number; nothing when the file part is
 /// not BASE_NNN.ang (a base of at least one character, an underscore, three digits).
 std::optional<map_name> parse_map_name(const std::string& path);
 
-/// A name of the BASE_NNN.ang form for a file whose name does not fit it, made from its
-/// stem and the digits at the stem's end (000 when there are none).
-std::string suggested_map_name(const std::string& path);
+/// The same for a name that ends in the given extension (".ctf") in place of ".ang".
+std::optional<map_name> parse_map_name(const std::string& path, const std::string& extension);
+
+/// A name of the BASE_NNN.ang form (or of the extension given) for a file whose name does
+/// not fit it, made from its stem and the digits at the stem's end (000 when there are
+/// none).
+std::string suggested_map_name(const std::string& path, const std::string& extension = ".ang");
 
 /// The maps of a series present in its folder.
 struct map_range {
@@ -27,7 +33,8 @@ struct map_range {
   std::vector<int> beyond;    ///< numbers of the series present outside that run
 };
 
-/// The run of consecutive numbers n for which folder/BASE_n.ang exists, around number.
+/// The run of consecutive numbers n for which folder/BASE_n plus the map's extension
+/// exists, around number.
 map_range find_map_range(const map_name& map);
 
 /// The segment files that fit a range of maps.

@@ -11,7 +11,7 @@ namespace tjmap {
 
 namespace {
 
-constexpr int nclasses = 5;       // the library's class codes 1 to 5
+constexpr int nclasses = 11;      // the library's class codes 1 to 11
 constexpr int batch_pairs = 512;  // neighbour pairs tested in one call
 
 /// Neighbour pairs of one class waiting for their disorientation test.

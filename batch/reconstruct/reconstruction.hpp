@@ -54,7 +54,7 @@ struct map_points {
   point_array<float> x, y;            ///< coordinates as the file gives them
   point_array<std::uint8_t> phase;    ///< phase index (0..phase_class.size()-1) of each point
   point_array<std::uint8_t> indexed;  ///< 1: the point may belong to a grain; 0: it belongs to none
-  std::vector<int> phase_class;       ///< class code of the library (1..5) of each phase index
+  std::vector<int> phase_class;       ///< class code of the library (1..11) of each phase index
 
   long npoints() const { return static_cast<long>(q.size()); }
   long nrows() const { return static_cast<long>(row_offset.size()); }
@@ -104,7 +104,7 @@ struct reconstruction {
 
 /// Reconstructs the grains of the points. The points must be in row order as map_points
 /// describes them, fewer than 2^31 of them, and every phase's class one of the library's
-/// codes 1 to 5 (a point of another class joins no neighbour, and its grain's mean is left
+/// codes 1 to 11 (a point of another class joins no neighbour, and its grain's mean is left
 /// all zeros); every result is the same for any number of threads.
 reconstruction reconstruct(const map_points& points, const reconstruction_options& options);
 

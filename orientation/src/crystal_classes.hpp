@@ -94,6 +94,24 @@ inline constexpr quaternion trigonal[] = {
 inline constexpr quaternion orthorhombic[] = {
   {1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}, {0, 1, 0, 0},
 };
+// The proper point groups of the other Laue classes: 1; 2 with its two-fold along y;
+// 4, 3 and 6 about z; 23, the cubic group without its four-folds.
+inline constexpr quaternion triclinic[] = {{1, 0, 0, 0}};
+inline constexpr quaternion monoclinic[] = {{1, 0, 0, 0}, {0, 0, 1, 0}};
+inline constexpr quaternion tetragonal_low[] = {
+  {1, 0, 0, 0}, {r2, 0, 0, -r2}, {0, 0, 0, 1}, {r2, 0, 0, r2},
+};
+inline constexpr quaternion trigonal_low[] = {{1, 0, 0, 0}, {0.5f, 0, 0, -r3}, {0.5f, 0, 0, r3}};
+inline constexpr quaternion hexagonal_low[] = {
+  {1, 0, 0, 0}, {r3, 0, 0, -0.5f}, {0.5f, 0, 0, -r3}, {0, 0, 0, 1}, {0.5f, 0, 0, r3},
+  {r3, 0, 0, 0.5f},
+};
+inline constexpr quaternion cubic_low[] = {
+  {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1},
+  {0.5f, 0.5f, 0.5f, 0.5f}, {0.5f, -0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f, 0.5f},
+  {0.5f, 0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, -0.5f}, {0.5f, -0.5f, -0.5f, 0.5f},
+  {0.5f, 0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f, -0.5f},
+};
 // clang-format on
 
 // The operators' matrices R(s), formed once when the library is built, each element
@@ -121,6 +139,12 @@ inline constexpr auto hexagonal_m = matrices_of(hexagonal);
 inline constexpr auto cubic_m = matrices_of(cubic);
 inline constexpr auto trigonal_m = matrices_of(trigonal);
 inline constexpr auto orthorhombic_m = matrices_of(orthorhombic);
+inline constexpr auto triclinic_m = matrices_of(triclinic);
+inline constexpr auto monoclinic_m = matrices_of(monoclinic);
+inline constexpr auto tetragonal_low_m = matrices_of(tetragonal_low);
+inline constexpr auto trigonal_low_m = matrices_of(trigonal_low);
+inline constexpr auto hexagonal_low_m = matrices_of(hexagonal_low);
+inline constexpr auto cubic_low_m = matrices_of(cubic_low);
 
 template <std::size_t N>
 constexpr bool signed_permutations(const std::array<gmatrix, N>& ms) {
@@ -133,26 +157,38 @@ static_assert(signed_permutations(tetragonal_m) && signed_permutations(cubic_m) 
               signed_permutations(orthorhombic_m));
 
 // A class: its operators, and its standard triangle as three inward unit normals
-// (an axis r lies in the triangle when n . r >= 0 for all three).
+// (an axis r lies in the triangle when n . r >= 0 for all three); a class without one
+// takes its axes with axis(3) >= 0.
 struct crystal_class {
   const quaternion* ops;
   const gmatrix* matrices;
   int count;
+  bool triangle;
   vec3 normals[3];
 };
 
+/// The class codes: 1 to 5 with a standard triangle, 6 to 11 without.
+inline constexpr int nclasses = 11;
+inline bool known_class(int code) { return code >= 1 && code <= nclasses; }
+
 // clang-format off
-inline constexpr crystal_class classes[5] = {
+inline constexpr crystal_class classes[nclasses] = {
   // 422: [001]-[100]-[110]
-  {tetragonal, tetragonal_m.data(), 8, {{0, 0, 1}, {0, 1, 0}, {r2, -r2, 0}}},
+  {tetragonal, tetragonal_m.data(), 8, true, {{0, 0, 1}, {0, 1, 0}, {r2, -r2, 0}}},
   // 622: [001]-[100]-[cos 30, sin 30, 0]
-  {hexagonal, hexagonal_m.data(), 12, {{0, 0, 1}, {0, 1, 0}, {0.5f, -r3, 0}}},
+  {hexagonal, hexagonal_m.data(), 12, true, {{0, 0, 1}, {0, 1, 0}, {0.5f, -r3, 0}}},
   // 432: [001]-[101]-[111]
-  {cubic, cubic_m.data(), 24, {{0, 1, 0}, {r2, -r2, 0}, {-r2, 0, r2}}},
+  {cubic, cubic_m.data(), 24, true, {{0, 1, 0}, {r2, -r2, 0}, {-r2, 0, r2}}},
   // 32: [001]-[100]-[cos 60, sin 60, 0]
-  {trigonal, trigonal_m.data(), 6, {{0, 0, 1}, {0, 1, 0}, {r3, -0.5f, 0}}},
+  {trigonal, trigonal_m.data(), 6, true, {{0, 0, 1}, {0, 1, 0}, {r3, -0.5f, 0}}},
   // 222: [001]-[100]-[010]
-  {orthorhombic, orthorhombic_m.data(), 4, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+  {orthorhombic, orthorhombic_m.data(), 4, true, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+  {triclinic, triclinic_m.data(), 1, false, {}},
+  {monoclinic, monoclinic_m.data(), 2, false, {}},
+  {tetragonal_low, tetragonal_low_m.data(), 4, false, {}},
+  {trigonal_low, trigonal_low_m.data(), 3, false, {}},
+  {hexagonal_low, hexagonal_low_m.data(), 6, false, {}},
+  {cubic_low, cubic_low_m.data(), 12, false, {}},
 };
 // clang-format on
 
@@ -182,7 +218,8 @@ inline int closest_operator(const crystal_class& k, const quaternion& d) {
 }
 
 /// The image of an axis that lies deepest inside the triangle: S_m r, or -S_m r when
-/// inverse (the axis of the inverse misorientation), the first one at a tie.
+/// inverse (the axis of the inverse misorientation), the first one at a tie; for a class
+/// without a triangle, r or -r, whichever has axis(3) >= 0.
 struct triangle_image {
   int m = 0;
   bool inverse = false;
@@ -190,6 +227,10 @@ struct triangle_image {
 };
 
 inline triangle_image into_triangle(const crystal_class& k, const vec3& r) {
+  if (!k.triangle) {
+    if (r[2] < 0.0f) return {0, true, {-r[0], -r[1], -r[2]}};
+    return {0, false, r};
+  }
   triangle_image best{0, false, r};
   float best_margin = margin(k, r);
   for (int m = 0; m < k.count; ++m) {

@@ -19,7 +19,7 @@ using namespace detail;
 
 void disorientation(int code, const euler3& e1, const euler3& e2, gmatrix& g, vec3& axis,
                     float& angle, int& status) {
-  if (code < 1 || code > 5) {
+  if (!known_class(code)) {
     status = 1;
     return;
   }

@@ -9,7 +9,7 @@ using namespace detail;
 
 void disorientations(int code, int n, const quat* q1, const quat* q2, float* angle, vec3* axis,
                      int& status) {
-  if (code < 1 || code > 5 || n < 0) {
+  if (!known_class(code) || n < 0) {
     status = 1;
     return;
   }
@@ -38,7 +38,7 @@ void disorientations(int code, int n, const quat* q1, const quat* q2, float* ang
 
 void disorientations_below(int code, int n, const quat* q1, const quat* q2, float threshold,
                            unsigned char* below, int& status) {
-  if (code < 1 || code > 5 || n < 0) {
+  if (!known_class(code) || n < 0) {
     status = 1;
     return;
   }

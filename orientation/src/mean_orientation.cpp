@@ -82,7 +82,7 @@ float spread_about(int code, const crystal_class& k, int n, const quat* q, const
 
 void mean_orientation(int code, int n, const quat* q, const float* weight, quat& mean,
                       float* spread, int& status) {
-  if (code < 1 || code > 5 || n <= 0) {
+  if (!known_class(code) || n <= 0) {
     status = 1;
     return;
   }

@@ -1,9 +1,10 @@
 // libFuzzer target for the grains program's reading of a raw map: the input's first byte
-// picks the options (a minimum confidence index, --symmetry, one thread or three), the
-// rest is the map file, read and laid out for the reconstruction as tjmap-grains does,
-// and its data lines split one by one. Every outcome is a map, an io_error or a refusal;
-// nothing else. Seed it with maps (examples/hexgrid, the raw maps of examples/run.sh)
-// for libFuzzer to mutate.
+// picks the options (a minimum confidence index or MAD, --symmetry, one thread or three)
+// and the layout (".ang" or a Channel Text File), the rest is the map file, read and laid
+// out for the reconstruction as tjmap-grains does, and its data lines split one by one.
+// Every outcome is a map, an io_error or a refusal; nothing else. Seed it with maps
+// (examples/hexgrid, the raw maps of examples/run.sh, small .ctf maps) for libFuzzer to
+// mutate.
 #include <unistd.h>
 
 #include <climits>
@@ -12,6 +13,9 @@
 #include <cstring>
 #include <string>
 
+#include "grains/ctf_grain_map.hpp"
+#include "grains/ctf_header.hpp"
+#include "grains/ctf_map.hpp"
 #include "grains/data_line.hpp"
 #include "grains/map_header.hpp"
 #include "grains/map_layout.hpp"
@@ -29,10 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const unsigned plan = data[0];
-  std::optional<float> min_ci;
-  if (plan & 1) min_ci = 0.1f;
-  const int symmetry = (plan >> 1) % 6;  // 0: the header's classes
-  const int threads = plan & 8 ? 3 : 1;
+  std::optional<float> minimum;
+  if (plan & 1) minimum = 0.1f;
+  const int threads = plan & 2 ? 3 : 1;
+  const bool ctf = plan & 4;
+  const int symmetry = int(plan >> 3) % 12;  // 0: the header's classes
 
   // The line splitter alone, on every line of the input.
   std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
@@ -49,17 +54,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   try {
-    const tjmap::map_header header = tjmap::read_map_header(path);
-    tjmap::raw_map map = tjmap::read_raw_map(path, header.nheader, min_ci, threads);
-    const tjmap::map_layout layout =
-        tjmap::lay_out_points(map, header.grid, header.phases, symmetry, threads);
+    tjmap::ctf_map ctf_read;
+    tjmap::raw_map& map = ctf_read.map;
+    tjmap::map_layout layout;
+    if (ctf) {
+      const tjmap::ctf_header header = tjmap::read_ctf_header(path);
+      ctf_read = tjmap::read_ctf_map(path, header, minimum, threads);
+      layout = tjmap::lay_out_points(map, header.grid(), header.blocks(), symmetry, threads,
+                                     tjmap::map_format::ctf);
+      (void)tjmap::ctf_grid_warnings(header, ctf_read, layout);
+      (void)tjmap::ctf_grain_map_header("m.ctf", header, ctf_read, layout, symmetry);
+      const std::size_t n = ctf_read.phase_id.size();
+      if (n != std::size_t(map.points.npoints()) || ctf_read.bc.size() != n ||
+          ctf_read.bs.size() != n || ctf_read.mad.size() != n)
+        __builtin_trap();
+    } else {
+      const tjmap::map_header header = tjmap::read_map_header(path);
+      map = tjmap::read_raw_map(path, header.nheader, minimum, threads);
+      layout = tjmap::lay_out_points(map, header.grid, header.phases, symmetry, threads);
+    }
     const tjmap::map_points& pts = map.points;
     if (pts.row_start.empty() || pts.row_start.back() != pts.npoints()) __builtin_trap();
     if (pts.row_offset.size() + 1 != pts.row_start.size()) __builtin_trap();
     for (std::uint8_t ph : pts.phase)
       if (ph >= pts.phase_class.size()) __builtin_trap();
     for (int c : pts.phase_class)
-      if (c < 1 || c > 5) __builtin_trap();
+      if (c < 1 || c > 11) __builtin_trap();
     (void)layout;
   } catch (const tjmap::io_error&) {
   } catch (const tjmap::refusal&) {

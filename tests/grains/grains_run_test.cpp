@@ -5,11 +5,15 @@
 
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
+#include "grains/ctf_map_fixtures.hpp"
 #include "grains/raw_map_fixtures.hpp"
+#include "support/gs_raster.hpp"
 #include "support/one_cpu.hpp"
 #include "support/scratch_dir.hpp"
 
@@ -64,8 +68,10 @@ TEST(GrainsRun, CommandLinesRefused) {
        "tjmap-grains: --min-points takes a whole number of at least 1, not '0'"},
       {"--min-ci", "tjmap-grains: option '--min-ci' needs a value"},
       {"--symmetry cubical scan_001.ang",
-       "tjmap-grains: --symmetry takes cubic, hexagonal, tetragonal, trigonal or "
-       "orthorhombic, not 'cubical'"},
+       "tjmap-grains: --symmetry takes cubic, hexagonal, tetragonal, trigonal, orthorhombic, "
+       "triclinic, monoclinic, tetragonal-low, trigonal-low, hexagonal-low or cubic-low, not "
+       "'cubical'"},
+      {"--min-mad x scan_001.ang", "tjmap-grains: --min-mad takes a number, not 'x'"},
       {"scan_001.ang scan_001.ang",
        "tjmap-grains: one MAPFILE is taken, and the options come before it"},
   };
@@ -73,8 +79,8 @@ TEST(GrainsRun, CommandLinesRefused) {
     const run_result r = grains(dir, c.args);
     EXPECT_EQ(2, r.status) << c.args;
     EXPECT_EQ(c.first_line +
-                  "\nUsage: tjmap-grains [--angle DEG] [--min-points N] [--min-ci X] "
-                  "[--symmetry CLASS] MAPFILE (--help tells more)\n",
+                  "\nUsage: tjmap-grains [--angle DEG] [--min-points N] [--min-ci X | "
+                  "--min-mad X] [--symmetry CLASS] MAPFILE (--help tells more)\n",
               r.err)
         << c.args;
     EXPECT_EQ("", r.out);
@@ -258,6 +264,217 @@ TEST(GrainsRun, ThenTjmapInitAndTjmapDrawTheGrains) {
   EXPECT_EQ("", page.err);
   EXPECT_TRUE(dir.exists("map_scan_grains_001.ps"));
   EXPECT_TRUE(dir.exists("map_scan_grains_002.ps"));
+}
+
+/// The lines of a text after its lines starting with '#'.
+std::vector<std::string> data_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.empty() || line[0] != '#') lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> fields_of(const std::string& line, char separator) {
+  std::vector<std::string> f;
+  std::istringstream in(line);
+  if (separator == ' ') {
+    for (std::string v; in >> v;) f.push_back(v);
+  } else {
+    for (std::string v; std::getline(in, v, separator);) f.push_back(v);
+  }
+  return f;
+}
+
+/// The angles of the texts, degrees in a and radians in r, agree to 0.001 degrees.
+void expect_same_angles(const std::vector<std::string>& a, const std::vector<std::string>& r,
+                        int first, const std::string& what) {
+  for (int i = first; i < first + 3; ++i)
+    EXPECT_NEAR(std::stod(a[std::size_t(i)]), std::stod(r[std::size_t(i)]) * 180 / M_PI, 1e-3)
+        << what;
+}
+
+TEST(GrainsRun, AChannelTextFileGivesTheGrainsOfTheSameMapAsAng) {
+  // The same points as a ".ctf" map and as an ".ang" one in degrees: the same grains,
+  // means, junctions and segments; the ".ctf" map's angles in radians.
+  for (const bool hexagonal : {false, true}) {
+    SCOPED_TRACE(hexagonal);
+    test::ctf_map_spec s;
+    s.hexagonal = hexagonal;
+    s.nrows = 24;
+    s.ncols = 30;
+    s.grain = [](int r, int c) {
+      if (r >= 3 && r < 6 && c >= 3 && c < 5) return -1;  // a patch not indexed
+      if (r == 15 && c == 4) return 9;                    // a misindexed point
+      return c < 10 ? 0 : c >= 20 ? 2 : r < 12 ? 1 : 3;
+    };
+    scratch_dir ctf, ang;
+    ctf.write("scan_001.ctf", test::ctf_map_text(s));
+    ang.write("scan_001.ang", test::ctf_points_as_ang(s, {2}));
+    const run_result from_ctf = grains(ctf, "scan_001.ctf"), from_ang = grains(ang, "scan_001.ang");
+    ASSERT_EQ(0, from_ctf.status) << from_ctf.err;
+    ASSERT_EQ(0, from_ang.status) << from_ang.err;
+    const std::string counts = from_ang.out.substr(0, from_ang.out.find("; wrote"));
+    EXPECT_NE(std::string::npos, from_ctf.out.find(counts.substr(counts.find(':'))))
+        << from_ctf.out;
+    EXPECT_NE(std::string::npos, counts.find(" 6 unindexed, 4 grains, 1 dissolved, 2 junctions, "
+                                             "1 segments"))
+        << counts;
+    EXPECT_EQ(data_lines(ang.read("scan_grains_tj_001.txt")),
+              data_lines(ctf.read("scan_grains_tj_001.txt")));
+    const auto table_ang = data_lines(ang.read("scan_grains_001.csv"));
+    const auto table_ctf = data_lines(ctf.read("scan_grains_001.csv"));
+    ASSERT_EQ(table_ang.size(), table_ctf.size());
+    for (std::size_t g = 1; g < table_ang.size(); ++g) {
+      const auto a = fields_of(table_ang[g], ','), r = fields_of(table_ctf[g], ',');
+      ASSERT_EQ(10u, r.size());
+      for (int i : {0, 1, 2, 3, 4, 5, 9}) EXPECT_EQ(a[std::size_t(i)], r[std::size_t(i)]);
+      expect_same_angles(a, r, 6, table_ctf[g]);
+    }
+    const auto map_ang = data_lines(ang.read("scan_grains_001.ang"));
+    const auto map_ctf = data_lines(ctf.read("scan_grains_001.ang"));
+    ASSERT_EQ(map_ang.size(), map_ctf.size());
+    for (std::size_t i = 0; i < map_ang.size(); ++i)
+      expect_same_angles(fields_of(map_ang[i], ' '), fields_of(map_ctf[i], ' '), 0, map_ctf[i]);
+  }
+}
+
+TEST(GrainsRun, AChannelTextFileThenTjmapInitAndTjmap) {
+  for (const bool hexagonal : {false, true}) {
+    SCOPED_TRACE(hexagonal);
+    scratch_dir dir;
+    test::ctf_map_spec s;
+    s.hexagonal = hexagonal;
+    s.nrows = 20;
+    s.ncols = 30;
+    s.phases.push_back("5.6;5.6;5.6\t90;90;90\tHalite\t11\t225");
+    s.grain = [](int r, int c) {
+      return c == 0 && r == 0 ? -1 : c < 10 ? 0 : c >= 20 ? 2 : r < 10 ? 1 : 3;
+    };
+    s.phase = [](int, int c) { return c < 20 ? 1 : 2; };
+    dir.write("scan_001.ctf", test::ctf_map_text(s));
+    s.fields = 9;  // the second map's lines end after MAD
+    dir.write("scan_002.ctf", test::ctf_map_text(s));
+    const run_result g = grains(dir, "scan_001.ctf");
+    ASSERT_EQ(0, g.status) << g.err;
+    EXPECT_EQ(hexagonal ? "scan_001.ctf: warning: the header states YStep 1, the coordinates "
+                          "give 0.86603: the coordinates are used\n"
+                          "scan_002.ctf: warning: the header states YStep 1, the coordinates "
+                          "give 0.86603: the coordinates are used\n"
+                        : "",
+              g.err);
+    EXPECT_EQ(0u, g.out.find("scan_001.ctf: 600 points, 1 unindexed, 4 grains, 0 dissolved"))
+        << g.out;
+    EXPECT_NE(std::string::npos, g.out.find("\nscan_002.ctf: 600 points")) << g.out;
+
+    const std::string map = dir.read("scan_grains_001.ang");
+    for (const std::string& line :
+         {std::string("# Grain map of scan_001.ctf (a Channel Text File) made by tjmap-grains"),
+          std::string("\n# Phase 1\n# MaterialName  \tGlaucophane\n"),
+          std::string("\n# Symmetry              2\n# LatticeConstants      9.541 17.740 5.295  "
+                      "90.000 103.670 90.000\n"),
+          std::string("\n# Phase 2\n# MaterialName  \tHalite\n"),
+          std::string("\n# Symmetry              43\n"),
+          std::string(hexagonal ? "\n# GRID: HexGrid\n# XSTEP: 1.000000\n# YSTEP: 0.866030\n"
+                                : "\n# GRID: SqrGrid\n# XSTEP: 1.000000\n# YSTEP: 1.000000\n"),
+          std::string("\n# NCOLS_ODD: 30\n# NCOLS_EVEN: 30\n# NROWS: 20\n")})
+      EXPECT_NE(std::string::npos, map.find(line)) << line << "\n" << map;
+    const auto lines = data_lines(map);
+    ASSERT_EQ(600u, lines.size());
+    // The point not indexed, then a point of grain 1: x, y, IQ = BC, CI, phase, SEM = BS,
+    // fit = MAD in the instruments' widths.
+    EXPECT_EQ(
+        "   0.00000   0.00000   0.00000      0.00000      0.00000    100.0 -1.000  0    120 "
+        "0.0000",
+        lines[0]);
+    EXPECT_EQ(30u, lines[1].find("      1.00000      0.00000    101.0  1.000  1    123 0.2600", 30))
+        << lines[1];
+    EXPECT_EQ(30u, data_lines(dir.read("scan_grains_002.ang"))[1].find(
+                       "      1.00000      0.00000      0.0  1.000  1      0 0.2600", 30));
+    // The grain table's angles are the grain map's.
+    const auto table = data_lines(dir.read("scan_grains_001.csv"));
+    const auto row = fields_of(table[1], ','), point = fields_of(lines[1], ' ');
+    EXPECT_EQ((std::vector<std::string>{point[0], point[1], point[2]}),
+              (std::vector<std::string>{row[6], row[7], row[8]}));
+    EXPECT_EQ("2", fields_of(table[3], ',')[1]);  // the right-hand grain, of phase 2
+
+    const run_result init = run_in(dir, "'" TJMAP_INIT_BINARY "' scan_grains_001.ang");
+    ASSERT_EQ(0, init.status) << init.err;
+    EXPECT_NE(std::string::npos, init.out.find(hexagonal ? "0 hexagonal" : "1 square")) << init.out;
+    const run_result page = run_in(dir, "'" TJMAP_BINARY "'");
+    EXPECT_EQ(0, page.status) << page.out << page.err;
+    ASSERT_TRUE(dir.exists("map_scan_grains_001.ps"));
+    EXPECT_TRUE(dir.exists("map_scan_grains_002.ps"));
+    if (test::have_ghostscript()) {
+      EXPECT_EQ(0, test::render_page(dir, "map_scan_grains_001.ps").status);
+    }
+  }
+}
+
+TEST(GrainsRun, ChannelTextFilesRefusedOrUnreadable) {
+  test::ctf_map_spec s;
+  const std::string good = test::ctf_map_text(s);
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string t = good;
+    t.replace(t.find(from), from.size(), to);
+    return t;
+  };
+  const struct {
+    std::string map, args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {with("JobMode\tGrid", "JobMode\tBeamScan"), "", 2,
+       "scan_001.ctf: its JobMode is BeamScan, not Grid: its points lie at scattered places"},
+      {good, "--min-ci 0.1 ", 2,
+       "scan_001.ctf: --min-ci takes the confidence index of an \".ang\" map"},
+      {with("\tGlaucophane\t2\t", "\tGlaucophane\t0\t"), "", 2,
+       "scan_001.ctf: phase 1 (Glaucophane), used by point 1 (line 16) at x 0, y 0: its Laue "
+       "group 0 is none of 1 to 11"},
+      {with("\tGlaucophane\t2\t", "\tGlaucophane\t0\t"), "--symmetry monoclinic ", 0,
+       "scan_001.ctf: 80 points"},
+      {with("1\t1.0000\t0.0000\t8\t", "1\t1.0000\t0.0000\t8.5.\t"), "", 1,
+       "scan_001.ctf: line 17: expected a number as value 4 (Bands), found '8.5.'"},
+  };
+  for (const auto& c : cases) {
+    scratch_dir dir;
+    dir.write("scan_001.ctf", c.map);
+    const run_result r = grains(dir, c.args + "scan_001.ctf");
+    EXPECT_EQ(c.status, r.status) << r.err;
+    EXPECT_EQ(0u, (c.status == 0 ? r.out : r.err).find(c.message)) << r.out << r.err;
+    if (c.status != 0) {
+      EXPECT_EQ(std::vector<std::string>{"scan_001.ctf"}, files_in(dir));
+    } else {  // the grain map's block names the class --symmetry gave
+      EXPECT_NE(std::string::npos,
+                dir.read("scan_grains_001.ang").find("\n# Symmetry              2\n"));
+    }
+  }
+  scratch_dir dir;
+  dir.write("scan_001.ang", test::raw_map_text({}));
+  const run_result mad = grains(dir, "--min-mad 1 scan_001.ang");
+  EXPECT_EQ(2, mad.status);
+  EXPECT_EQ(0u, mad.err.find("scan_001.ang: --min-mad takes the MAD of a Channel Text File"))
+      << mad.err;
+}
+
+TEST(GrainsRun, AChannelTextFileGivesTheSameFilesOnOneCpuAndOnAll) {
+  scratch_dir dir;
+  test::ctf_map_spec s;
+  s.hexagonal = true;
+  s.nrows = 500;
+  s.ncols = 500;  // 250 000 points: many pieces, and several threads for the lines written
+  s.grain = [](int r, int c) { return (r * 13 + c * 7) % 97 == 0 ? -1 : (r / 30) * 20 + c / 30; };
+  dir.write("scan_001.ctf", test::ctf_map_text(s));
+  const char* names[] = {"scan_grains_001.ang", "scan_grains_tj_001.txt", "scan_grains_001.csv"};
+  const run_result one = test::on_one_cpu([&] { return grains(dir, "scan_001.ctf"); });
+  ASSERT_EQ(0, one.status) << one.err;
+  std::vector<std::string> on_one;
+  for (const char* n : names) on_one.push_back(dir.read(n));
+  const run_result all = grains(dir, "scan_001.ctf");
+  ASSERT_EQ(0, all.status) << all.err;
+  EXPECT_EQ(one.out, all.out);
+  EXPECT_EQ(one.err, all.err);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(on_one[std::size_t(i)], dir.read(names[i])) << names[i];
 }
 
 }  // namespace

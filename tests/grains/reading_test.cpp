@@ -110,6 +110,14 @@ TEST(RawMap, PhasesFromTheHeaderBlocks) {
   EXPECT_EQ((point_array<std::uint8_t>{0, 0}), r.map.points.phase);
   EXPECT_EQ(std::vector<int>{3}, r.map.points.phase_class);
   EXPECT_EQ(std::vector<std::string>{"phase 4 has no Symmetry line: cubic"}, r.layout.notes);
+  // Every Laue class: the header's codes of the lower symmetries.
+  std::string six;
+  int k = 0;
+  for (int code : {1, 2, 3, 4, 6, 23})
+    six += "# Phase " + std::to_string(++k) + "\n# Symmetry " + std::to_string(code) + "\n";
+  r = read_map(six + "0.1 0.2 0.3 0 0 1 1 1\n0.1 0.2 0.3 1 0 1 1 6\n");
+  ASSERT_EQ("", r.failure);
+  EXPECT_EQ((std::vector<int>{6, 7, 9, 8, 10, 11}), r.map.points.phase_class);
   // --symmetry overrides every class, and gives phases without a block one.
   r = read_map(two + lines + "0.1 0.2 0.3 2 0 1 1 7\n", std::nullopt, 5);
   ASSERT_EQ("", r.failure);
@@ -152,11 +160,12 @@ TEST(RawMap, DamagedAndRefusedMaps) {
        {},
        "refused: m_001.ang: phase 3 of point 3 (line 7) at x 2, y 0 has no \"# Phase 3\" "
        "block in the header: give its class with --symmetry"},
-      {"# Phase 1\n# Symmetry 1\n0.1 0.2 0.3 0 0\n",
+      {"# Phase 1\n# Symmetry 5\n0.1 0.2 0.3 0 0\n",
        {},
        "refused: m_001.ang: phase 1 (used by point 1 (line 3) at x 0, y 0): its \"# Symmetry "
-       "1\" is none of 43 cubic, 62 hexagonal, 42 tetragonal, 32 trigonal, 22 orthorhombic: "
-       "give its class with --symmetry"},
+       "5\" is none of 43 cubic, 62 hexagonal, 42 tetragonal, 32 trigonal, 22 orthorhombic, "
+       "1 triclinic, 2 monoclinic, 4 and 3 and 6 (the four-fold, three-fold and six-fold "
+       "alone), 23 (cubic without its four-folds): give its class with --symmetry"},
       {head + "0.1 0.2 0.3 0 0 1 1 1.5\n",
        {},
        "refused: m_001.ang: point 1 (line 3) at x 0, y 0: its phase, the eighth value, is no "

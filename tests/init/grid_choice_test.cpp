@@ -80,6 +80,14 @@ TEST(GridChoice, TheCoordinatesDecideAndTheHeaderFillsIn) {
        regular_map(2, 40, 8, 8, 0.25f, 0.25f), {1, 1, 40, 40, 0.25f, 0.25f, 1}},
       {"rows of 4 and 6 by turns: 4 a row", ang_header{},
        regular_map(4, 4, 6, 6, 1, 1), {1, 4, 4, 4, 1, 1, 1}},
+      // Rows shifted by half a step by turns and all equally long: hexagonal, and tjmap,
+      // which reads one point more in odd rows, is given a point fewer a row (a warning).
+      {"hexagonal rows all equally long", ang_header{},
+       regular_map(4, 6, 6, 6, 0.2f, h, 0.1f), {0, 4, 6, 5, 0.2f, h, 1}},
+      {"the same, the header counting them", full_header(0, 4, 6, 6, 0.2f, h),
+       regular_map(4, 6, 6, 6, 0.2f, h, 0.1f), {0, 4, 6, 5, 0.2f, h, 1}},
+      {"the same, cut off in its last row", ang_header{},
+       regular_map(4, 6, 6, 2, 0.2f, h, 0.1f), {0, 3, 6, 5, 0.2f, h, 2}},
   };
   for (const auto& c : cases) expect_grid(c.expected, choose_grid(c.header, c.survey), c.what);
 }

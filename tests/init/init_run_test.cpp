@@ -313,6 +313,12 @@ TEST(InitRun, RefusedRequestsExitWithTwoAndWriteNothing) {
   EXPECT_NE(std::string::npos, r.err.find("BASE_NNN.ang")) << r.err;
   EXPECT_NE(std::string::npos, r.err.find("scan_007.ang")) << r.err;
   EXPECT_FALSE(dir.exists("input.txt"));
+  // A Channel Text File is pointed to the grains program, not to a new name.
+  r = run_init(dir, "scan_007.ctf");
+  EXPECT_EQ(2, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("(tjmap-grains scan_007.ctf), then run tjmap-init "
+                                          "scan_grains_007.ang"))
+      << r.err;
 
   dir.write("scan_007.ang", map_text(map_spec{}));
   dir.write("input.txt", "mine\n");

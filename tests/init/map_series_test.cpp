@@ -31,6 +31,13 @@ TEST(MapSeries, NamesThatFitAndSuggestionsForThoseThatDoNot) {
     EXPECT_FALSE(parse_map_name(c.name)) << c.name;
     EXPECT_EQ(c.suggestion, suggested_map_name(c.name)) << c.name;
   }
+  // The grains program's Channel Text Files, by the same rule with their own extension.
+  EXPECT_FALSE(parse_map_name("scan_007.ctf"));
+  const auto ctf = parse_map_name("d/scan_007.ctf", ".ctf");
+  ASSERT_TRUE(ctf);
+  EXPECT_EQ("scan", ctf->base);
+  EXPECT_EQ(".ctf", ctf->extension);
+  EXPECT_EQ("scan_007.ctf", suggested_map_name("scan_7.ctf.bak", ".ctf"));
 }
 
 TEST(MapSeries, TheRunOfConsecutiveNumbersAroundTheNamedMap) {
@@ -48,6 +55,12 @@ TEST(MapSeries, TheRunOfConsecutiveNumbersAroundTheNamedMap) {
   EXPECT_EQ(6, range.nfirst);
   EXPECT_EQ(6, range.nlast);
   EXPECT_EQ((std::vector<int>{2, 3, 4}), range.beyond);
+  // A series of another extension counts only its own files.
+  for (const char* f : {"s_007.ctf", "s_008.ctf"}) dir.write(f, "");
+  range = find_map_range({folder, "s", 8, ".ctf"});
+  EXPECT_EQ(7, range.nfirst);
+  EXPECT_EQ(8, range.nlast);
+  EXPECT_TRUE(range.beyond.empty());
 }
 
 TEST(MapSeries, SegmentBasesPresentForEveryMapOrSome) {

@@ -225,7 +225,7 @@ TEST(CApi, CallerKeepsItsValuesWhereNothingIsWritten) {
   int status = 0;
   std::fill(g, g + 9, -5.0f);
   std::fill(axis, axis + 3, -5.0f);
-  disorientation(7, e1, e2, g, axis, &angle, &status);
+  disorientation(12, e1, e2, g, axis, &angle, &status);
   EXPECT_NE(status, 0);
   EXPECT_EQ(angle, -5.0f);
   for (float x : g) EXPECT_EQ(x, -5.0f);

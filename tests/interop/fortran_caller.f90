@@ -64,9 +64,9 @@ program fortran_caller
     print *, "FAILED: disorientation gave", status, angle, axis
     error stop 1
   end if
-  call disorientation(9_c_int, e1, e2, g, axis, angle, status)
+  call disorientation(12_c_int, e1, e2, g, axis, angle, status)
   if (status == 0) then
-    print *, "FAILED: disorientation accepted class code 9"
+    print *, "FAILED: disorientation accepted class code 12"
     error stop 1
   end if
 

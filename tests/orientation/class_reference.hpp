@@ -34,9 +34,38 @@ inline double angle_of(const dmat& g) {
   return std::atan2(0.5 * std::sqrt(a * a + b * b + c * c), 0.5 * (tr - 1));
 }
 
-// The operators of a class as get_symop gives them, with 0.866 and 0.8660254 replaced by
-// sqrt(3)/2 itself.
+/// A turn by 2 pi k / n about z, as an operator (its sense does not matter in a group).
+inline dmat about_z(int k, int n) {
+  const double a = 2 * M_PI * k / n, c = std::cos(a), s = std::sin(a);
+  return {{{c, s, 0}, {-s, c, 0}, {0, 0, 1}}};
+}
+
+// The operators of a class: for codes 1 to 5 as get_symop gives them, with 0.866 and
+// 0.8660254 replaced by sqrt(3)/2 itself; for 6 to 11 (the groups 1, 2 along y, 4, 3, 6
+// about z, and 23) from their definitions.
 inline std::vector<dmat> exact_operators(int code) {
+  if (code >= 6 && code <= 11) {
+    const int folds[] = {1, 0, 4, 3, 6, 0};
+    std::vector<dmat> ops;
+    if (code == 7) {
+      ops.push_back({{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}});
+      ops.push_back({{{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}}});
+    } else if (code == 11) {
+      // The two-folds about the axes and the three-folds about the cube diagonals: the
+      // even permutations of the axes with an even number of sign changes.
+      const int perms[3][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}};
+      const int signs[4][3] = {{1, 1, 1}, {1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}};
+      for (const auto& p : perms)
+        for (const auto& g : signs) {
+          dmat m{};
+          for (int i = 0; i < 3; ++i) m.m[i][p[i]] = g[i];
+          ops.push_back(m);
+        }
+    } else {
+      for (int k = 0; k < folds[code - 6]; ++k) ops.push_back(about_z(k, folds[code - 6]));
+    }
+    return ops;
+  }
   symoptab t;
   int count = 0;
   get_symop(code, t, count);
@@ -63,8 +92,10 @@ inline std::vector<std::array<double, 3>> triangle(int code) {
       return {{0, 1, 0}, {q, -q, 0}, {-q, 0, q}};
     case 4:
       return {{0, 0, 1}, {0, 1, 0}, {h, -0.5, 0}};
-    default:
+    case 5:
       return {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    default:  // no triangle: the axis has axis(3) >= 0
+      return {{0, 0, 1}};
   }
 }
 

@@ -81,7 +81,7 @@ constexpr double degree = M_PI / 180;
 TEST(Disorientation, RandomPairsForEveryClass) {
   std::mt19937 rng(2024);
   std::uniform_real_distribution<float> turn(0.0f, 6.2831f), half(0.0f, 3.1415f);
-  for (int code = 1; code <= 5; ++code)
+  for (int code = 1; code <= 11; ++code)
     for (int n = 0; n < 1500; ++n) {
       const euler3 e1 = {turn(rng), half(rng), turn(rng)}, e2 = {turn(rng), half(rng), turn(rng)};
       check(code, e1, e2, "class " + std::to_string(code) + " pair " + std::to_string(n));
@@ -90,7 +90,7 @@ TEST(Disorientation, RandomPairsForEveryClass) {
 
 TEST(Disorientation, IdenticalOrientationsAreAZeroTurnAboutTheThirdAxis) {
   const euler3 es[] = {{0.3f, 0.7f, 1.1f}, {0, 0, 0}, {5.0f, 3.1415927f, 2.0f}};
-  for (int code = 1; code <= 5; ++code)
+  for (int code = 1; code <= 11; ++code)
     for (const auto& e : es) {
       gmatrix g;
       vec3 axis;
@@ -112,7 +112,7 @@ TEST(Disorientation, SmallAnglesAboutGeneralAndEdgeAxes) {
   const double angles[] = {0.001, 0.01, 0.1, 0.5, 2.0};
   const euler3 starts[] = {{0.4f, 0.9f, 2.0f}, {5.0f, 2.2f, 0.6f}};
   double worst = 0;
-  for (int code = 1; code <= 5; ++code)
+  for (int code = 1; code <= 11; ++code)
     for (const auto& e1 : starts)
       for (const auto& a : axes)
         for (double w : angles) {
@@ -149,7 +149,7 @@ TEST(Disorientation, CoincidenceBoundariesAndHalfTurns) {
       {"120 about [111]", {1, 1, 1}, 120 * degree},
   };
   const euler3 starts[] = {{0.4f, 0.9f, 2.0f}, {0, 0, 0}, {1.2f, 0.0f, 0.0f}};
-  for (int code = 1; code <= 5; ++code)
+  for (int code = 1; code <= 11; ++code)
     for (const auto& e1 : starts)
       for (const auto& c : cases) {
         const euler3 e2 = turned(e1, c.axis, c.angle);
@@ -186,7 +186,7 @@ TEST(Disorientation, CubicCoincidenceAxesLandOnTheTriangle) {
 }
 
 TEST(Disorientation, UnknownClassTouchesNothing) {
-  for (int code : {0, 6, -1}) {
+  for (int code : {0, 12, -1}) {
     gmatrix g;
     g.fill(42.0f);
     vec3 axis = {42, 42, 42};

@@ -161,7 +161,7 @@ TEST(Quaternions, QtoeGivesGtoesFormsAtPhiZeroAndPi) {
 
 TEST(Disorientations, RandomPairsOfEveryClassAgainstTheBruteForce) {
   std::mt19937 rng(11);
-  for (int code = 1; code <= 5; ++code) {
+  for (int code = 1; code <= 11; ++code) {
     std::vector<quat> a, b;
     for (int n = 0; n < 600; ++n) {
       a.push_back(random_quat(rng));
@@ -178,7 +178,7 @@ TEST(Disorientations, SmallAnglesAndAxesOnTheTrianglesEdges) {
       {0, 1, 1}, {3, 1, 0}, {1, 1.7320508, 0}, {1.7320508, 1, 0}, {0.2, 0.3, 0.9}};
   const double angles[] = {0.0005, 0.01, 0.5, 5, 30, 45, 55};
   std::mt19937 rng(5);
-  for (int code = 1; code <= 5; ++code) {
+  for (int code = 1; code <= 11; ++code) {
     std::vector<quat> a, b;
     for (int start = 0; start < 3; ++start) {
       const quat q = random_quat(rng);
@@ -193,8 +193,9 @@ TEST(Disorientations, SmallAnglesAndAxesOnTheTrianglesEdges) {
 }
 
 TEST(Disorientations, TheLargestDisorientationOfEachClass) {
-  // Cubic 62.80 deg about [1, sqrt2 - 1, 1]-type axes; the others at the corners of their
-  // fundamental zones, reached by a half turn about an axis between the two-folds.
+  // Cubic 62.80 deg about [1, sqrt2 - 1, 1]-type axes; the other classes of 1 to 5 at the
+  // corners of their fundamental zones; the groups 1, 2, 4, 3, 6 near a half turn about
+  // an axis no operator shortens, 23 a quarter turn about [010].
   struct item {
     int code;
     std::array<double, 3> axis;
@@ -206,6 +207,12 @@ TEST(Disorientations, TheLargestDisorientationOfEachClass) {
       {1, {1, std::sqrt(2.0) - 1, std::sqrt(2.0) - 1 + 0.0}, 98.42},
       {2, {1, 0.2679492, 1}, 93.84},
       {4, {1, 0.5773503, 1}, 104.48},
+      {6, {1, 2, 3}, 179.9},
+      {7, {1, 0, 0}, 179.9},
+      {8, {1, 0, 0}, 179.9},
+      {9, {1, 0, 0}, 179.9},
+      {10, {1, 0, 0}, 179.9},
+      {11, {0, 1, 0}, 90.0},
   };
   std::mt19937 rng(3);
   for (const auto& [code, axis, angle] : cases) {
@@ -222,7 +229,7 @@ TEST(Disorientations, TheLargestDisorientationOfEachClass) {
 TEST(Disorientations, AgreeWithDisorientationOnTheSameEulerAngles) {
   std::mt19937 rng(9);
   std::uniform_real_distribution<float> turn(0.0f, 6.2831f), half(0.0f, 3.1415f);
-  for (int code = 1; code <= 5; ++code) {
+  for (int code = 1; code <= 11; ++code) {
     std::vector<euler3> e1, e2;
     std::vector<quat> a, b;
     for (int n = 0; n < 3000; ++n) {
@@ -250,7 +257,7 @@ TEST(Disorientations, AgreeWithDisorientationOnTheSameEulerAngles) {
 
 TEST(Disorientations, IdenticalOrientationsAreAZeroTurnAboutTheThirdAxis) {
   std::mt19937 rng(1);
-  for (int code = 1; code <= 5; ++code) {
+  for (int code = 1; code <= 11; ++code) {
     const quat q = random_quat(rng);
     const quat pair[2] = {q, {-q[0], -q[1], -q[2], -q[3]}};
     float angle[2];
@@ -266,7 +273,7 @@ TEST(Disorientations, IdenticalOrientationsAreAZeroTurnAboutTheThirdAxis) {
 
 TEST(Disorientations, BelowAThresholdIsTheAngleBelowIt) {
   std::mt19937 rng(21);
-  for (int code = 1; code <= 5; ++code) {
+  for (int code = 1; code <= 11; ++code) {
     std::vector<quat> a, b;
     for (int n = 0; n < 4000; ++n) {
       const quat q = random_quat(rng);
@@ -357,13 +364,10 @@ quat reference_mean(int code, const std::vector<quat>& q, const std::vector<floa
 // A noisy grain around q: n orientations within `noise` degrees, each written as a random
 // equivalent (a random operator from the left) and a random sign.
 std::vector<quat> noisy_grain(int code, const quat& q, int n, double noise, std::mt19937& rng) {
-  symoptab ops;
-  int count = 0;
-  get_symop(code, ops, count);
-  std::uniform_int_distribution<int> pick(0, count - 1);
+  const auto exact = exact_operators(code);
+  std::uniform_int_distribution<int> pick(0, int(exact.size()) - 1);
   std::normal_distribution<double> axis(0, 1);
   std::uniform_real_distribution<double> amount(0, noise);
-  const auto exact = exact_operators(code);
   std::vector<quat> out;
   for (int i = 0; i < n; ++i) {
     quat p = turned(q, {axis(rng), axis(rng), axis(rng)}, amount(rng) * degree);
@@ -395,7 +399,7 @@ double quat_angle(const quat& a, const quat& b) {
 
 TEST(MeanOrientation, NoisyGrainsAgainstTheRuleInDouble) {
   std::mt19937 rng(17);
-  for (int code = 1; code <= 5; ++code)
+  for (int code = 1; code <= 11; ++code)
     for (int trial = 0; trial < 8; ++trial) {
       quat centre = random_quat(rng);
       // Half of the grains sit on the fundamental zone's edge: one turned a little from an
@@ -446,7 +450,7 @@ TEST(WholeMapRoutines, BadArgumentsWriteNothingAndGoodOnesNothingPastN) {
   struct call {
     int code, n;
   };
-  for (const auto& [code, n] : {call{0, 2}, call{6, 2}, call{3, -1}, call{-1, 0}}) {
+  for (const auto& [code, n] : {call{0, 2}, call{12, 2}, call{3, -1}, call{-1, 0}}) {
     float angle[3] = {guard, guard, guard};
     vec3 axis[3];
     for (vec3& a : axis) a = {guard, guard, guard};
@@ -461,7 +465,7 @@ TEST(WholeMapRoutines, BadArgumentsWriteNothingAndGoodOnesNothingPastN) {
     EXPECT_EQ(axis[0][0], guard);
     EXPECT_EQ(below[0], 9);
   }
-  for (int code = 1; code <= 5; ++code) {
+  for (int code = 1; code <= 11; ++code) {
     float angle[3] = {guard, guard, guard};
     vec3 axis[3];
     for (vec3& a : axis) a = {guard, guard, guard};

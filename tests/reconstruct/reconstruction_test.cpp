@@ -327,6 +327,30 @@ TEST(Grains, OrientationsAcrossTheEdgeOfTheFundamentalZoneJoin) {
   }
 }
 
+TEST(Grains, EveryLaueClassJoinsItsOwnEquivalents) {
+  // The left half of the map one orientation, the right half the same turned by the
+  // crystal's two-fold about y: one grain where that turn is a symmetry of the class
+  // (monoclinic with b unique, orthorhombic, cubic), two where it is not (triclinic, the
+  // three-fold and four-fold about z alone).
+  map_points m = synthetic::make_grid(false, {10, 10, 10, 10, 10, 10});
+  const orientation::quat q = synthetic::quat_of(0.4f, 0.7f, 1.1f);
+  // (0, 0, 1, 0) * q: the crystal frame turned half a turn about its y axis.
+  const orientation::quat turned{-q[2], q[3], q[0], -q[1]};
+  for (long i = 0; i < m.npoints(); ++i) m.q[i] = m.x[i] < 5 ? q : turned;
+  const struct {
+    int code;
+    std::size_t grains;
+  } cases[] = {{7, 1}, {5, 1}, {3, 1}, {11, 1}, {6, 2}, {9, 2}, {8, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    m.phase_class = {c.code};
+    const reconstruction r = run(m);
+    ASSERT_EQ(r.grains.size(), c.grains);
+    EXPECT_LT(synthetic::disorientation(r.grains[0].mean, q, c.code), 1e-3f);
+    EXPECT_LT(r.grains[0].spread, 1e-3f);
+  }
+}
+
 TEST(Grains, PhasesAreNeverJoined) {
   map_points m = synthetic::make_grid(true, {8, 7, 8, 7, 8, 7});
   m.phase_class = {synthetic::cubic, synthetic::cubic};

@@ -86,11 +86,13 @@ void disgfz(const float table[216], int count, const float e1[3], const float e2
             float axis[3], float* angle);
 
 /* The standard disorientation of e1 and e2 for class code 1 (422), 2 (622), 3 (432),
- * 4 (32) or 5 (222): the smallest angle over all symmetry-equivalent misorientations and
+ * 4 (32), 5 (222), 6 (1), 7 (2 along y), 8 (4), 9 (3), 10 (6) or 11 (23): the smallest
+ * angle over all symmetry-equivalent misorientations and
  * their inverses, its matrix g, and its axis (as gtoaa reads g) in the class's standard
  * triangle, edges included: 422 [001]-[100]-[110]; 622 [001]-[100]-[cos 30, sin 30, 0];
  * 432 [001]-[101]-[111]; 32 [001]-[100]-[cos 60, sin 60, 0]; 222 [001]-[100]-[010]
- * (the inequalities are listed in <orientation/orientation.hpp>).
+ * (the inequalities are listed in <orientation/orientation.hpp>); for codes 6 to 11 one
+ * axis of the smallest angle with axis[2] >= 0.
  * Identical orientations give angle 0 about (0, 0, 1). *status is 0; for another code it
  * is 1 and g, axis and *angle keep their values. */
 void disorientation(int code, const float e1[3], const float e2[3], float g[9], float axis[3],
@@ -106,8 +108,8 @@ void etoq(const float e[3], float q[4]);
 /* Euler angles e of q (either sign), in gtoe's ranges and with gtoe's forms at Phi = 0, pi. */
 void qtoe(const float q[4], float e[3]);
 /* For n pairs of quaternions (q1, q2: 4n floats each, either sign): angle[k] (n floats), the
- * disorientation angle under class code 1 to 5 as disorientation gives it, and, unless axis
- * is null, axis[3k..3k+2], its axis in the class's standard triangle. *status 0; n < 0 or
+ * disorientation angle under class code 1 to 11 as disorientation gives it, and, unless
+ * axis is null, axis[3k..3k+2], its axis as disorientation gives it. *status 0; n < 0 or
  * another code: 1, nothing written. */
 void disorientations(int code, int n, const float* q1, const float* q2, float* angle,
                      float* axis, int* status);
@@ -115,7 +117,7 @@ void disorientations(int code, int n, const float* q1, const float* q2, float* a
  * (radians), else 0. *status 0; n < 0 or another code: 1, nothing written. */
 void disorientations_below(int code, int n, const float* q1, const float* q2, float threshold,
                            unsigned char* below, int* status);
-/* The mean orientation of n quaternions q (4n floats) of one grain under class code 1 to 5,
+/* The mean orientation of n quaternions q (4n floats) of one grain under class code 1 to 11,
  * weighted by weight (n positive floats, or null for equal weights), into mean (w >= 0),
  * and unless spread is null the (weighted) mean disorientation to it in radians.
  * *status 0; n <= 0, a weight <= 0 or another code: 1, nothing written. */

@@ -98,7 +98,9 @@ void disgfz(const symoptab& table, int count, const euler3& e1, const euler3& e2
             vec3& axis, float& angle);
 
 /// The standard disorientation of two orientations e1, e2 of one phase of class code
-/// 1 (422), 2 (622), 3 (432), 4 (32) or 5 (222): the smallest rotation angle over all
+/// 1 (422), 2 (622), 3 (432), 4 (32), 5 (222), or of the other Laue classes' rotation
+/// groups 6 (1), 7 (2, its two-fold along y), 8 (4), 9 (3), 10 (6) (each fold about z) or
+/// 11 (23): the smallest rotation angle over all
 /// symmetry-equivalent misorientations S_i G1 G2^T S_j^T and their inverses, with
 /// G = etog(e) and the class's operators built here (the trigonal ones with sqrt(3)/2).
 /// g is that misorientation's matrix; axis and angle are what gtoaa reads from it
@@ -110,10 +112,12 @@ void disgfz(const symoptab& table, int count, const euler3& e1, const euler3& e2
 ///   432  [001]-[101]-[111]     axis(3) >= axis(1) >= axis(2) >= 0
 ///   32   [001]-[100]-[at 60]   axis(2) >= 0, sqrt(3) axis(1) >= axis(2), axis(3) >= 0
 ///   222  [001]-[100]-[010]     all three >= 0
+/// For codes 6 to 11 no triangle is promised: the axis is one of the smallest angle, with
+/// axis(3) >= 0.
 /// The angle, in [0, pi], is 2 atan2(|vector part|, |scalar part|) of the misorientation's
 /// quaternion, which keeps its accuracy at small angles. Identical orientations give angle
-/// 0, axis (0, 0, 1) and the identity matrix. status is 0; for a code outside 1 to 5 it is
-/// 1 and g, axis and angle are left as they were.
+/// 0, axis (0, 0, 1) and the identity matrix. status is 0; for a code outside 1 to 11 it
+/// is 1 and g, axis and angle are left as they were.
 void disorientation(int code, const euler3& e1, const euler3& e2, gmatrix& g, vec3& axis,
                     float& angle, int& status);
 
@@ -129,10 +133,10 @@ void etoq(const euler3& e, quat& q);
 /// where Phi is 0 or pi (x = y = 0, or w = z = 0, exactly).
 void qtoe(const quat& q, euler3& e);
 
-/// For n pairs (q1[k], q2[k]): angle[k], the disorientation angle under class code 1 to 5
-/// (as disorientation), and, when axis is not null, axis[k], its axis in the class's
-/// standard triangle. Identical orientations give 0 about (0, 0, 1). status 0; n < 0 or
-/// another code: status 1 and nothing written.
+/// For n pairs (q1[k], q2[k]): angle[k], the disorientation angle under class code 1 to 11
+/// (as disorientation), and, when axis is not null, axis[k], its axis as disorientation
+/// gives it (in the class's standard triangle for codes 1 to 5). Identical orientations
+/// give 0 about (0, 0, 1). status 0; n < 0 or another code: status 1 and nothing written.
 void disorientations(int code, int n, const quat* q1, const quat* q2, float* angle, vec3* axis,
                      int& status);
 /// For n pairs: below[k] = 1 when the angle disorientations gives for pair k is below
@@ -141,7 +145,7 @@ void disorientations(int code, int n, const quat* q1, const quat* q2, float* ang
 /// status 1 and nothing written.
 void disorientations_below(int code, int n, const quat* q1, const quat* q2, float threshold,
                            unsigned char* below, int& status);
-/// The mean of n orientations of one grain under class code 1 to 5, each weighted by
+/// The mean of n orientations of one grain under class code 1 to 11, each weighted by
 /// weight[k] (all equal when weight is null): each is turned to its symmetry equivalent
 /// closest to the first, signs agreeing, and the normalised sum taken; then once more with
 /// that mean as the reference. mean has w >= 0; spread, when not null, is the (weighted)

@@ -1,0 +1,325 @@
+#include "grains/ctf_map.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "grains/parallel_for.hpp"
+#include "input/grid_survey.hpp"
+#include "input/number_text.hpp"
+#include "io/file_io.hpp"
+#include "io/io_error.hpp"
+
+namespace tjmap {
+namespace {
+
+constexpr long long piece_size = (long long)io_buffer_size;  // nominal bytes of a piece
+
+const char* const column_names[ctf_read_columns] = {
+    "Phase", "X", "Y", "Bands", "Error", "Euler1", "Euler2", "Euler3", "MAD", "BC", "BS"};
+
+/// Reads [from, to) of the file into buffer, followed by a NUL that ends the last value.
+void read_range(const owned_fd& fd, const std::string& path, long long from, long long to,
+                std::vector<char>& buffer) {
+  const std::size_t n = std::size_t(to - from);
+  buffer.resize(n + 1);
+  std::size_t done = 0;
+  while (done < n) {
+    const std::size_t got =
+        read_some_at(fd, buffer.data() + done, n - done, from + (long long)done, path);
+    if (got == 0) throw io_error(path + ": cannot read: the file became shorter while it was read");
+    done += got;
+  }
+  buffer[n] = '\0';
+}
+
+/// One data line: its first eleven values, or what makes it damaged.
+struct ctf_line {
+  enum kind_t { blank, values, bad } kind = blank;
+  float v[ctf_read_columns] = {};
+  int fields = 0;     ///< values on the line
+  int bad_field = 0;  ///< bad: the value (from 1) that is no number; 0: too few values
+  const char* bad_text = nullptr;
+  std::size_t bad_size = 0;
+};
+
+/// Splits the line [p, end) (end at its line feed or the end of the file; the byte at end
+/// is readable and no digit). Values are separated by a tab or by blanks, blanks around a
+/// tab belonging to it, so that two tabs in a row leave an empty value between them;
+/// blanks and tabs at the end of the line end it.
+ctf_line split_ctf_line(const char* p, const char* end) {
+  ctf_line d;
+  if (end > p && end[-1] == '\r') --end;
+  while (end > p && (end[-1] == ' ' || end[-1] == '\t')) --end;
+  while (p < end && *p == ' ') ++p;
+  if (p == end) return d;
+  for (int field = 1;; ++field) {
+    const char* q = p;
+    while (q < end && *q != '\t' && *q != ' ') ++q;
+    if (field <= ctf_read_columns) {
+      float value = 0;
+      bool read = q > p;
+      if (read && scan_plain_real(p, value) != q) read = parse_real(p, std::size_t(q - p), value);
+      if (!read) {
+        d.kind = ctf_line::bad;
+        d.bad_field = field;
+        d.bad_text = p;
+        d.bad_size = std::size_t(q - p);
+        return d;
+      }
+      d.v[field - 1] = value;
+    }
+    d.fields = field;
+    while (q < end && *q == ' ') ++q;
+    if (q < end && *q == '\t') {
+      ++q;
+      while (q < end && *q == ' ') ++q;
+    }
+    if (q == end) break;
+    p = q;
+  }
+  d.kind = d.fields >= ctf_required_columns ? ctf_line::values : ctf_line::bad;
+  return d;
+}
+
+std::string line_message(const std::string& path, long line, const ctf_line& d) {
+  std::string m = path + ": line " + std::to_string(line) + ": ";
+  if (d.bad_field == 0)
+    return m + std::to_string(d.fields) + " values, expected at least " +
+           std::to_string(ctf_required_columns) +
+           " (Phase X Y Bands Error Euler1 Euler2 Euler3 MAD)";
+  std::string found(d.bad_text, std::min<std::size_t>(d.bad_size, 40));
+  if (d.bad_size > 40) found += "...";
+  return m + "expected a number as value " + std::to_string(d.bad_field) + " (" +
+         column_names[d.bad_field - 1] + "), found '" + found + "'";
+}
+
+struct piece_result {
+  long bad_line = 0;      ///< first damaged line; 0: none
+  long bad_before = 0;    ///< data lines of the piece before it
+  std::string message;    ///< its read error
+  long data_lines = 0;    ///< lines that are not blank
+  bool last_bad = false;  ///< the piece's last line is damaged
+  float max_angle = 0;
+};
+
+constexpr std::uint8_t hole = 2;     // a blank line's slot
+constexpr std::uint8_t damaged = 3;  // a damaged line's slot
+
+}  // namespace
+
+ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
+                     std::optional<float> min_mad, int threads) {
+  ctf_map result;
+  raw_map& map = result.map;
+  map.path = path;
+  map.nheader = header.nheader;
+  map.data_start = header.data_start;
+  const owned_fd fd = open_for_reading(path);
+  map.size = file_size(fd);
+  if (map.size < 0) throw io_error(path + ": cannot read: not a plain file");
+  const long long data_bytes = std::max(0LL, map.size - map.data_start);
+  const long npieces = long((data_bytes + piece_size - 1) / piece_size);
+  map.pieces.resize(std::size_t(npieces));
+
+  // Pass 1: the lines that start in each nominal piece [start, start + piece_size).
+  std::vector<std::vector<char>> buffers(std::size_t(std::max(threads, 1)));
+  parallel_for(npieces, threads, [&](long k, int w) {
+    map_piece& pc = map.pieces[std::size_t(k)];
+    const long long start = map.data_start + k * piece_size;
+    const long long stop = std::min(map.size, start + piece_size);
+    const long long from = k == 0 ? start : start - 1;
+    std::vector<char>& b = buffers[std::size_t(w)];
+    read_range(fd, path, from, stop - 1, b);
+    const char* p = b.data();
+    const char* const e = b.data() + (stop - 1 - from);
+    long lines = k == 0 ? 1 : 0;
+    long long first = k == 0 ? start : -1;
+    while ((p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(e - p))))) {
+      if (first < 0) first = from + (p - b.data()) + 1;
+      ++lines;
+      ++p;
+    }
+    pc.nlines = lines;
+    pc.begin = first;
+  });
+  long lines_before = 0;
+  long long next_begin = map.size;
+  for (long k = npieces - 1; k >= 0; --k) {
+    map_piece& pc = map.pieces[std::size_t(k)];
+    if (pc.begin < 0) pc.begin = next_begin;
+    pc.end = next_begin;
+    next_begin = pc.begin;
+  }
+  for (map_piece& pc : map.pieces) {
+    pc.first_line = header.nheader + 1 + lines_before;
+    lines_before += pc.nlines;
+  }
+
+  // Pass 2: every line parsed into its slot; blank and damaged lines leave holes.
+  const std::size_t slots = std::size_t(lines_before);
+  map_points& pts = map.points;
+  // Sized without zeroing: each page is first touched by the worker that parses into it.
+  // A blank or damaged line's slot holds only its mark, and is never read.
+  pts.q.resize(slots);
+  pts.x.resize(slots);
+  pts.y.resize(slots);
+  pts.phase.resize(slots);
+  pts.indexed.resize(slots);
+  result.phase_id.resize(slots);
+  result.bc.resize(slots);
+  result.bs.resize(slots);
+  result.mad.resize(slots);
+  std::vector<piece_result> results(static_cast<std::size_t>(npieces));
+  const float mad_ceiling = min_mad ? *min_mad : 0.0f;
+  parallel_for(npieces, threads, [&](long k, int w) {
+    map_piece& pc = map.pieces[std::size_t(k)];
+    if (pc.nlines == 0) return;
+    std::vector<char>& b = buffers[std::size_t(w)];
+    read_range(fd, path, pc.begin, pc.end, b);
+    piece_result r;
+    const char* p = b.data();
+    const char* const e = b.data() + (pc.end - pc.begin);
+    std::size_t slot = std::size_t(pc.first_line - header.nheader - 1);
+    for (long j = 0; j < pc.nlines; ++j, ++slot) {
+      const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(e - p)));
+      const char* const line_end = lf ? lf : e;
+      const ctf_line d = split_ctf_line(p, line_end);
+      p = line_end + 1;
+      r.last_bad = d.kind == ctf_line::bad;
+      if (d.kind == ctf_line::blank) {
+        pts.indexed[slot] = hole;
+        continue;
+      }
+      if (d.kind == ctf_line::bad) {
+        pts.indexed[slot] = damaged;
+        if (r.bad_line == 0) {
+          r.bad_line = pc.first_line + j;
+          r.bad_before = r.data_lines;
+          r.message = line_message(path, r.bad_line, d);
+        }
+        ++r.data_lines;
+        continue;
+      }
+      ++r.data_lines;
+      const float f = d.v[0];
+      const std::uint8_t phase = f >= 0 && f < float(phase_none) && f == std::floor(f)
+                                     ? std::uint8_t(f)
+                                     : phase_unreadable;
+      pts.q[slot] = {d.v[5], d.v[6], d.v[7], 0.0f};
+      pts.x[slot] = d.v[1];
+      pts.y[slot] = d.v[2];
+      pts.phase[slot] = phase;
+      result.phase_id[slot] = phase;
+      result.mad[slot] = d.v[8];
+      result.bc[slot] = d.v[9];
+      result.bs[slot] = d.v[10];
+      for (int i = 5; i < 8; ++i) r.max_angle = std::max(r.max_angle, d.v[i]);
+      pts.indexed[slot] = phase != 0 && !(min_mad && d.v[8] > mad_ceiling);
+    }
+    pc.npoints = r.data_lines;
+    results[std::size_t(k)] = std::move(r);
+  });
+
+  // The lines that count: a damaged last line without a line feed is what is left of a
+  // line cut off.
+  long data_lines = 0;
+  for (const piece_result& r : results) data_lines += r.data_lines;
+  long last = npieces - 1;  // the piece of the file's last line
+  while (last > 0 && map.pieces[std::size_t(last)].nlines == 0) --last;
+  const bool cut_line = last >= 0 && results[std::size_t(last)].last_bad && [&] {
+    std::vector<char> last;
+    read_range(fd, path, map.size - 1, map.size, last);
+    return last[0] != '\n';
+  }();
+  const long whole_lines = data_lines - (cut_line ? 1 : 0);
+  long keep = data_lines;
+  const long xcells = header.xcells.value_or(0), ycells = header.ycells.value_or(0);
+  if (xcells > 0 && ycells > 0 && whole_lines < long(xcells) * long(ycells)) {
+    result.cut_short = true;
+    keep = whole_lines / xcells * xcells;
+    data_lines = whole_lines;
+  }
+  result.data_lines = data_lines;
+
+  long before = 0;
+  for (long k = 0; k < npieces; ++k) {
+    const piece_result& r = results[std::size_t(k)];
+    map_piece& pc = map.pieces[std::size_t(k)];
+    if (r.bad_line != 0 && before + r.bad_before < keep) throw io_error(r.message);
+    map.max_angle = std::max(map.max_angle, r.max_angle);
+    pc.first_point = std::min(before, keep);
+    pc.npoints = std::clamp(keep - before, 0L, r.data_lines);
+    before += r.data_lines;
+  }
+  // The kept points, in order, without the holes.
+  std::size_t to = 0;
+  long seen = 0;
+  for (std::size_t from = 0; from < slots && seen < keep; ++from) {
+    if (pts.indexed[from] == hole) continue;
+    ++seen;
+    if (to != from) {
+      pts.q[to] = pts.q[from];
+      pts.x[to] = pts.x[from];
+      pts.y[to] = pts.y[from];
+      pts.phase[to] = pts.phase[from];
+      pts.indexed[to] = pts.indexed[from];
+      result.phase_id[to] = result.phase_id[from];
+      result.bc[to] = result.bc[from];
+      result.bs[to] = result.bs[from];
+      result.mad[to] = result.mad[from];
+    }
+    ++to;
+  }
+  for (auto* v : {&pts.x, &pts.y, &result.bc, &result.bs, &result.mad}) v->resize(to);
+  result.phase_id.resize(to);
+  pts.q.resize(to);
+  pts.phase.resize(to);
+  pts.indexed.resize(to);
+  map.min_columns = ctf_required_columns;
+  return result;
+}
+
+namespace {
+
+std::string text_of(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", double(v));
+  return buf;
+}
+
+bool steps_agree(float a, float b) { return std::fabs(a - b) <= 0.01f * std::max(a, b); }
+
+}  // namespace
+
+std::vector<std::string> ctf_grid_warnings(const ctf_header& h, const ctf_map& m,
+                                           const map_layout& layout) {
+  std::vector<std::string> w;
+  const long npoints = m.map.points.npoints();
+  if (m.cut_short) {
+    const long xcells = *h.xcells, ycells = *h.ycells;
+    w.push_back("the file ends after " + std::to_string(m.data_lines) + " of the " +
+                std::to_string(xcells * ycells) + " points of its grid (XCells " +
+                std::to_string(xcells) + ", YCells " + std::to_string(ycells) + "): its " +
+                std::to_string(npoints / std::max(1L, xcells)) + " complete rows are read, " +
+                std::to_string(npoints) + " points");
+  }
+  if (npoints == 0) return w;
+  auto disagree = [&](const char* key, const std::string& stated, const std::string& found) {
+    w.push_back(std::string("the header states ") + key + " " + stated + ", the coordinates give " +
+                found + ": the coordinates are used");
+  };
+  const long row = std::max(layout.row1_length, layout.row2_length);
+  if (h.xcells && *h.xcells != row)
+    disagree("XCells", std::to_string(*h.xcells), std::to_string(row) + " points a row");
+  if (h.ycells && *h.ycells != layout.nrows && !m.cut_short)
+    disagree("YCells", std::to_string(*h.ycells), std::to_string(layout.nrows) + " rows");
+  if (h.xstep && layout.nrows > 0 && !steps_agree(*h.xstep, layout.xstep))
+    disagree("XStep", text_of(*h.xstep), text_of(layout.xstep));
+  if (h.ystep && !steps_agree(*h.ystep, layout.ystep))
+    disagree("YStep", text_of(*h.ystep), text_of(layout.ystep));
+  return w;
+}
+
+}  // namespace tjmap

@@ -1,0 +1,222 @@
+// Reading a Channel Text File: the header's grid and phases, the points and the columns the
+// grain map carries over, which points may belong to a grain, a file cut short of its grid,
+// damaged lines (the message names the file and line), and the same on any number of
+// threads.
+#include <gtest/gtest.h>
+
+#include "grains/ctf_header.hpp"
+#include "grains/ctf_map.hpp"
+#include "grains/ctf_map_fixtures.hpp"
+#include "grains/map_layout.hpp"
+#include "grains/refusal.hpp"
+#include "io/io_error.hpp"
+#include "support/scratch_dir.hpp"
+
+namespace tjmap {
+namespace {
+
+using test::ctf_map_spec;
+using test::scratch_dir;
+
+struct ctf_result {
+  ctf_header header;
+  ctf_map map;
+  map_layout layout;
+  std::vector<std::string> warnings;
+  std::string failure;  // "io: MESSAGE" or "refused: MESSAGE"; empty when read
+};
+
+ctf_result read_ctf(const std::string& text, std::optional<float> min_mad = std::nullopt,
+                    int threads = 2) {
+  scratch_dir dir;
+  dir.write("m_001.ctf", text);
+  const std::string path = dir.file("m_001.ctf");
+  ctf_result r;
+  try {
+    r.header = read_ctf_header(path);
+    r.map = read_ctf_map(path, r.header, min_mad, threads);
+    r.layout =
+        lay_out_points(r.map.map, r.header.grid(), r.header.blocks(), 0, threads, map_format::ctf);
+    r.warnings = ctf_grid_warnings(r.header, r.map, r.layout);
+  } catch (const refusal& e) {
+    r.failure = "refused: " + std::string(e.what());
+  } catch (const io_error& e) {
+    r.failure = "io: " + std::string(e.message());
+  }
+  const std::size_t at = r.failure.find(path);
+  if (at != std::string::npos) r.failure.replace(at, path.size(), "m_001.ctf");
+  return r;
+}
+
+TEST(CtfMap, HeaderPointsAndColumns) {
+  ctf_map_spec s;
+  s.nrows = 3;
+  s.ncols = 4;
+  s.fields = 9;  // lines that end after MAD: BC and BS are 0
+  s.grain = [](int r, int c) { return r == 1 && c == 2 ? -1 : 0; };
+  const ctf_result r = read_ctf(test::ctf_map_text(s), 0.275f);
+  ASSERT_EQ("", r.failure);
+  EXPECT_EQ("Grid", r.header.job_mode);
+  EXPECT_EQ(4, r.header.xcells);
+  EXPECT_EQ(3, r.header.ycells);
+  ASSERT_EQ(1u, r.header.phases.size());
+  EXPECT_EQ("Glaucophane", r.header.phases[0].name);
+  EXPECT_EQ(2, r.header.phases[0].laue_group);
+  EXPECT_FLOAT_EQ(103.67f, r.header.phases[0].lattice[4]);
+  const map_points& p = r.map.map.points;
+  ASSERT_EQ(12, p.npoints());
+  EXPECT_FALSE(p.hexagonal);
+  EXPECT_TRUE(r.layout.degrees);
+  EXPECT_EQ(std::vector<int>{7}, p.phase_class);  // Laue group 2: monoclinic
+  // Phase 0 (the point not indexed) and a MAD above 0.275 belong to no grain.
+  EXPECT_EQ((point_array<std::uint8_t>{1, 1, 1, 0, 1, 1, 0, 0, 1, 0, 0, 0}), p.indexed);
+  EXPECT_EQ(0, r.map.phase_id[6]);
+  EXPECT_EQ(1, r.map.phase_id[7]);
+  EXPECT_FLOAT_EQ(0.28f, r.map.mad[3]);
+  EXPECT_EQ(0.0f, r.map.bc[3]);
+  EXPECT_EQ(0.0f, r.map.bs[3]);
+  EXPECT_TRUE(r.warnings.empty());
+  // The angles are degrees, whatever their size.
+  float e[3];
+  test::ctf_point_angles(s, 0, 0, e);
+  orientation::euler3 radians{e[0], e[1], e[2]};
+  orientation::dtorad3(radians, radians);
+  orientation::quat q;
+  orientation::etoq(radians, q);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(q[std::size_t(i)], p.q[0][std::size_t(i)], 2e-4f);
+}
+
+TEST(CtfMap, EveryLaueGroupAndAHexagonalGridOfEquallyLongRows) {
+  ctf_map_spec s;
+  s.hexagonal = true;
+  s.nrows = 4;
+  s.ncols = 5;
+  s.phases.clear();
+  for (int group = 1; group <= 11; ++group)
+    s.phases.push_back("1;1;1\t90;90;90\tP" + std::to_string(group) + "\t" + std::to_string(group) +
+                       "\t0");
+  s.phase = [](int r, int c) { return 1 + (r * 5 + c) % 11; };
+  const ctf_result r = read_ctf(test::ctf_map_text(s));
+  ASSERT_EQ("", r.failure);
+  const map_points& p = r.map.map.points;
+  EXPECT_EQ((std::vector<int>{6, 7, 5, 8, 1, 9, 4, 10, 2, 11, 3}), p.phase_class);
+  EXPECT_TRUE(p.hexagonal);
+  EXPECT_EQ((std::vector<long>{0, 5, 10, 15, 20}), p.row_start);
+  EXPECT_EQ((std::vector<int>{0, 1, 0, 1}), p.row_offset);
+  EXPECT_EQ(5, r.layout.row1_length);
+  EXPECT_EQ(5, r.layout.row2_length);
+  // The header's YStep is the step along the rows; the coordinates win.
+  EXPECT_NEAR(0.86603f, r.layout.ystep, 1e-5f);
+  ASSERT_EQ(1u, r.warnings.size());
+  EXPECT_EQ("the header states YStep 1, the coordinates give 0.86603: the coordinates are used",
+            r.warnings[0]);
+}
+
+TEST(CtfMap, AFileCutShortKeepsItsCompleteRows) {
+  ctf_map_spec s;
+  s.nrows = 6;
+  s.ncols = 4;
+  s.lines = 14;  // three rows and a half
+  const std::string cut = test::ctf_map_text(s);
+  const struct {
+    std::string text;
+    long npoints;
+    std::string failure;
+  } cases[] = {
+      {cut, 12, ""},
+      // Whatever follows the last complete row: a line cut off, a damaged line.
+      {cut + "1\t2.0000\t3.0000\t8\t0\t12.5", 12, ""},
+      {cut + "1\tx\r\n", 12, ""},
+      // A damaged line before it is a read error.
+      {[&] {
+         std::string t = cut;
+         t.replace(t.find("\r\n1\t1.0000\t1.0000"), 4, "\r\n1\tz");
+         return t;
+       }(),
+       0, "io: m_001.ctf: line 21: expected a number as value 2 (X), found 'z1.0000'"},
+      // A file cut in the middle of the last line of a row loses that row.
+      {[&] {
+         ctf_map_spec t = s;
+         t.lines = 16;
+         const std::string text = test::ctf_map_text(t);
+         return text.substr(0, text.size() - 20);
+       }(),
+       12, ""},
+  };
+  for (const auto& c : cases) {
+    const ctf_result r = read_ctf(c.text);
+    EXPECT_EQ(c.failure, r.failure) << c.text;
+    if (!c.failure.empty()) continue;
+    EXPECT_EQ(c.npoints, r.map.map.points.npoints());
+    EXPECT_EQ(3, r.layout.nrows);
+    ASSERT_EQ(1u, r.warnings.size());
+    EXPECT_EQ(0u, r.warnings[0].find("the file ends after ")) << r.warnings[0];
+    EXPECT_NE(std::string::npos, r.warnings[0].find("of the 24 points of its grid (XCells 4, "
+                                                    "YCells 6): its 3 complete rows are read, "
+                                                    "12 points"))
+        << r.warnings[0];
+  }
+}
+
+TEST(CtfMap, DamagedLinesAndHeaders) {
+  ctf_map_spec s;
+  s.nrows = 2;
+  s.ncols = 3;
+  const std::string good = test::ctf_map_text(s);
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string t = good;
+    const std::size_t at = t.find(from);
+    EXPECT_NE(std::string::npos, at) << from;
+    if (at != std::string::npos) t.replace(at, from.size(), to);
+    return t;
+  };
+  const struct {
+    std::string text, failure;
+  } cases[] = {
+      {with("\t0.2700\t102\t126\r\n", "\r\n"),
+       "io: m_001.ctf: line 18: 8 values, expected at least 9 (Phase X Y Bands Error Euler1 "
+       "Euler2 Euler3 MAD)"},
+      {with("1\t1.0000\t0.0000\t8\t", "1\t1.0000\t0.0000\tmany\t"),
+       "io: m_001.ctf: line 17: expected a number as value 4 (Bands), found 'many'"},
+      {with("1\t1.0000\t0.0000\t8\t", "1\t1.0000\t0.0000\t\t"),
+       "io: m_001.ctf: line 17: expected a number as value 4 (Bands), found ''"},
+      {with("Phase\tX\tY\tBands", "Phase\tX\tY\tBC"),
+       "io: m_001.ctf: line 15: the columns are Phase\tX\tY\tBC\tError\tEuler1\tEuler2\tEuler3"
+       "\tMAD\tBC\tBS, not Phase X Y Bands Error Euler1 Euler2 Euler3 MAD BC BS"},
+      {with("\tGlaucophane\t2\t", "\tGlaucophane\tmonoclinic\t"),
+       "io: m_001.ctf: line 14: a phase line holds the lattice lengths (a;b;c), the angles "
+       "(alpha;beta;gamma), the name and the Laue group, separated by tabs"},
+      {with("\tGlaucophane\t2\t", "\tGlaucophane\t12\t"),
+       "refused: m_001.ctf: phase 1 (Glaucophane), used by point 1 (line 16) at x 0, y 0: its "
+       "Laue group 12 is none of 1 to 11: give its class with --symmetry"},
+      {with("\r\n1\t1.0000\t0.0000", "\r\n3\t1.0000\t0.0000"),
+       "refused: m_001.ctf: phase 3 of point 2 (line 17) at x 1, y 0 has no phase line in the "
+       "header (it lists 1): give its class with --symmetry"},
+      {"Channel Text File\nJobMode\tGrid\n",
+       "io: m_001.ctf: no column line (Phase X Y Bands "
+       "Error Euler1 Euler2 Euler3 MAD BC BS) after the "
+       "header: not a Channel Text File"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.failure, read_ctf(c.text).failure) << c.text;
+}
+
+TEST(CtfMap, SameOnOneThreadAndOnMany) {
+  ctf_map_spec s;
+  s.nrows = 300;
+  s.ncols = 400;  // about 8 MB: several pieces
+  s.grain = [](int r, int c) { return (r * 7 + c) % 13 == 0 ? -1 : c / 50; };
+  const std::string text = test::ctf_map_text(s) + "\r\n\r\n";
+  const ctf_result one = read_ctf(text, 0.5f, 1), many = read_ctf(text, 0.5f, 8);
+  ASSERT_EQ("", one.failure);
+  ASSERT_EQ("", many.failure);
+  EXPECT_EQ(120000, one.map.map.points.npoints());
+  EXPECT_GT(one.map.map.pieces.size(), 4u);
+  EXPECT_EQ(one.map.map.points.q, many.map.map.points.q);
+  EXPECT_EQ(one.map.map.points.x, many.map.map.points.x);
+  EXPECT_EQ(one.map.map.points.indexed, many.map.map.points.indexed);
+  EXPECT_EQ(one.map.mad, many.map.mad);
+  EXPECT_EQ(one.map.bs, many.map.bs);
+}
+
+}  // namespace
+}  // namespace tjmap
