@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "grains/map_pieces.hpp"
 #include "grains/parallel_for.hpp"
 #include "input/grid_survey.hpp"
 #include "input/number_text.hpp"
@@ -14,25 +15,8 @@
 namespace tjmap {
 namespace {
 
-constexpr long long piece_size = (long long)io_buffer_size;  // nominal bytes of a piece
-
 const char* const column_names[ctf_read_columns] = {
     "Phase", "X", "Y", "Bands", "Error", "Euler1", "Euler2", "Euler3", "MAD", "BC", "BS"};
-
-/// Reads [from, to) of the file into buffer, followed by a NUL that ends the last value.
-void read_range(const owned_fd& fd, const std::string& path, long long from, long long to,
-                std::vector<char>& buffer) {
-  const std::size_t n = std::size_t(to - from);
-  buffer.resize(n + 1);
-  std::size_t done = 0;
-  while (done < n) {
-    const std::size_t got =
-        read_some_at(fd, buffer.data() + done, n - done, from + (long long)done, path);
-    if (got == 0) throw io_error(path + ": cannot read: the file became shorter while it was read");
-    done += got;
-  }
-  buffer[n] = '\0';
-}
 
 /// One data line: its first eleven values, or what makes it damaged.
 struct ctf_line {
@@ -119,43 +103,10 @@ ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
   const owned_fd fd = open_for_reading(path);
   map.size = file_size(fd);
   if (map.size < 0) throw io_error(path + ": cannot read: not a plain file");
-  const long long data_bytes = std::max(0LL, map.size - map.data_start);
-  const long npieces = long((data_bytes + piece_size - 1) / piece_size);
-  map.pieces.resize(std::size_t(npieces));
-
-  // Pass 1: the lines that start in each nominal piece [start, start + piece_size).
-  std::vector<std::vector<char>> buffers(std::size_t(std::max(threads, 1)));
-  parallel_for(npieces, threads, [&](long k, int w) {
-    map_piece& pc = map.pieces[std::size_t(k)];
-    const long long start = map.data_start + k * piece_size;
-    const long long stop = std::min(map.size, start + piece_size);
-    const long long from = k == 0 ? start : start - 1;
-    std::vector<char>& b = buffers[std::size_t(w)];
-    read_range(fd, path, from, stop - 1, b);
-    const char* p = b.data();
-    const char* const e = b.data() + (stop - 1 - from);
-    long lines = k == 0 ? 1 : 0;
-    long long first = k == 0 ? start : -1;
-    while ((p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(e - p))))) {
-      if (first < 0) first = from + (p - b.data()) + 1;
-      ++lines;
-      ++p;
-    }
-    pc.nlines = lines;
-    pc.begin = first;
-  });
-  long lines_before = 0;
-  long long next_begin = map.size;
-  for (long k = npieces - 1; k >= 0; --k) {
-    map_piece& pc = map.pieces[std::size_t(k)];
-    if (pc.begin < 0) pc.begin = next_begin;
-    pc.end = next_begin;
-    next_begin = pc.begin;
-  }
-  for (map_piece& pc : map.pieces) {
-    pc.first_line = header.nheader + 1 + lines_before;
-    lines_before += pc.nlines;
-  }
+  // Pass 1: the pieces and their lines.
+  std::vector<std::vector<char>> buffers;
+  const long lines_before = lay_out_pieces(map, fd, header.nheader, threads, buffers, nullptr);
+  const long npieces = long(map.pieces.size());
 
   // Pass 2: every line parsed into its slot; blank and damaged lines leave holes.
   const std::size_t slots = std::size_t(lines_before);

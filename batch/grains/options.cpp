@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "grains/phase_blocks.hpp"
+#include "init/options.hpp"
 #include "input/number_text.hpp"
 
 namespace tjmap {
@@ -133,15 +134,7 @@ std::optional<grains_options> parse_grains_options(int argc, char** argv, std::s
     }
   }
   if (o.help || o.version) return o;
-  if (i == argc) {
-    why = "no MAPFILE given";
-    return std::nullopt;
-  }
-  if (i + 1 < argc) {
-    why = "one MAPFILE is taken, and the options come before it";
-    return std::nullopt;
-  }
-  o.mapfile = argv[i];
+  if (!take_mapfile(argc, argv, i, o.mapfile, why)) return std::nullopt;
   return o;
 }
 

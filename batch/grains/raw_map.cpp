@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "grains/data_line.hpp"
+#include "grains/map_pieces.hpp"
 #include "grains/parallel_for.hpp"
 #include "grains/refusal.hpp"
 #include "input/free_form_reader.hpp"
@@ -18,24 +19,6 @@
 
 namespace tjmap {
 namespace {
-
-constexpr long long piece_size = (long long)io_buffer_size;  // nominal bytes of a piece
-
-/// Reads [from, to) of the file into buffer, followed by a NUL that ends the last line's
-/// last value for the number scan.
-void read_range(const owned_fd& fd, const std::string& path, long long from, long long to,
-                std::vector<char>& buffer) {
-  const std::size_t n = std::size_t(to - from);
-  buffer.resize(n + 1);
-  std::size_t done = 0;
-  while (done < n) {
-    const std::size_t got =
-        read_some_at(fd, buffer.data() + done, n - done, from + (long long)done, path);
-    if (got == 0) throw io_error(path + ": cannot read: the file became shorter while it was read");
-    done += got;
-  }
-  buffer[n] = '\0';
-}
 
 /// The first line of a piece that could not be read, or that lacks the seventh value.
 struct line_fault {
@@ -125,62 +108,15 @@ void read_raw_map(raw_map& map, const std::string& path, int nheader, std::optio
     read_range(fd, path, 0, 3, start);
     if (std::string_view(start.data(), 3) == byte_order_mark) map.data_start = 3;
   }
-  const long long data_bytes = std::max(0LL, map.size - map.data_start);
-  const long npieces = long((data_bytes + piece_size - 1) / piece_size);
-  map.pieces.resize(std::size_t(npieces));
-
-  std::atomic<bool> lone_cr{false};
-  // Pass 1: the lines that start in each nominal piece [start, start + piece_size).
-  std::vector<std::vector<char>> buffers(std::size_t(std::max(threads, 1)));
-  parallel_for(npieces, threads, [&](long k, int w) {
-    map_piece& pc = map.pieces[std::size_t(k)];
-    const long long start = map.data_start + k * piece_size;
-    const long long stop = std::min(map.size, start + piece_size);
-    // A line starts at the data start and after every line feed before the file's end.
-    const long long from = k == 0 ? start : start - 1;
-    std::vector<char>& b = buffers[std::size_t(w)];
-    read_range(fd, path, from, stop - 1, b);
-    const char* p = b.data();
-    const char* const e = b.data() + (stop - 1 - from);
-    long lines = k == 0 ? 1 : 0;
-    long long first = k == 0 ? start : -1;
-    while ((p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(e - p))))) {
-      if (first < 0) first = from + (p - b.data()) + 1;
-      ++lines;
-      ++p;
-    }
-    pc.nlines = lines;
-    pc.begin = first;
-    // A carriage return without a line feed after it, anywhere: the line counter tells
-    // where, as it does for tjmap.
-    for (const char* c = b.data();
-         (c = static_cast<const char*>(std::memchr(c, '\r', std::size_t(e - c)))); ++c) {
-      const long long next = from + (c - b.data()) + 1;  // the byte after it in the file
-      if (next >= map.size) break;  // a carriage return at the end of the file ends its line
-      char after = c + 1 < e ? c[1] : 0;
-      if (c + 1 == e) {
-        std::vector<char> one;
-        read_range(fd, path, next, next + 1, one);
-        after = one[0];
-      }
-      if (after != '\n') lone_cr = true;
-    }
-  });
+  // Pass 1: the pieces and their lines.
+  std::vector<std::vector<char>> buffers;
+  bool lone_cr = false;
+  const long lines_before = lay_out_pieces(map, fd, nheader, threads, buffers, &lone_cr);
+  const long npieces = long(map.pieces.size());
   if (lone_cr) {
+    // The line counter tells where, as it does for tjmap.
     count_lines(open_for_reading(path), path, threads);  // throws its message
     throw io_error(path + ": a carriage return without a line feed after it (old Mac line ends)");
-  }
-  long lines_before = 0;
-  long long next_begin = map.size;
-  for (long k = npieces - 1; k >= 0; --k) {
-    map_piece& pc = map.pieces[std::size_t(k)];
-    if (pc.begin < 0) pc.begin = next_begin;
-    pc.end = next_begin;
-    next_begin = pc.begin;
-  }
-  for (map_piece& pc : map.pieces) {
-    pc.first_line = nheader + 1 + lines_before;
-    lines_before += pc.nlines;
   }
   if (progress) progress->laid_out(npieces);
 

@@ -52,16 +52,21 @@ std::optional<init_options> parse_options(int argc, char** argv, std::string& wh
       break;
   }
   if (o.help || o.version) return o;
+  if (!take_mapfile(argc, argv, i, o.mapfile, why)) return std::nullopt;
+  return o;
+}
+
+bool take_mapfile(int argc, char** argv, int i, std::string& mapfile, std::string& why) {
   if (i == argc) {
     why = "no MAPFILE given";
-    return std::nullopt;
+    return false;
   }
   if (i + 1 < argc) {
     why = "one MAPFILE is taken, and the options come before it";
-    return std::nullopt;
+    return false;
   }
-  o.mapfile = argv[i];
-  return o;
+  mapfile = argv[i];
+  return true;
 }
 
 }  // namespace tjmap
