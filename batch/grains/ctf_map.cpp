@@ -22,6 +22,7 @@ const char* const column_names[ctf_read_columns] = {
 struct ctf_line {
   enum kind_t { blank, values, bad } kind = blank;
   float v[ctf_read_columns] = {};
+  double xy[2] = {};  ///< X and Y again, in double precision: the text's value
   int fields = 0;     ///< values on the line
   int bad_field = 0;  ///< bad: the value (from 1) that is no number; 0: too few values
   const char* bad_text = nullptr;
@@ -53,6 +54,11 @@ ctf_line split_ctf_line(const char* p, const char* end) {
         return d;
       }
       d.v[field - 1] = value;
+      if (field == 2 || field == 3) {
+        // Positions are made from the coordinates as the text gives them.
+        double exact = value;
+        d.xy[field - 2] = scan_plain_double(p, exact) == q ? exact : double(value);
+      }
     }
     d.fields = field;
     while (q < end && *q == ' ') ++q;
@@ -159,8 +165,8 @@ ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
                                      ? std::uint8_t(f)
                                      : phase_unreadable;
       pts.q[slot] = {d.v[5], d.v[6], d.v[7], 0.0f};
-      pts.x[slot] = d.v[1];
-      pts.y[slot] = d.v[2];
+      pts.x[slot] = d.xy[0];
+      pts.y[slot] = d.xy[1];
       pts.phase[slot] = phase;
       result.phase_id[slot] = phase;
       result.mad[slot] = d.v[8];
@@ -223,7 +229,9 @@ ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
     }
     ++to;
   }
-  for (auto* v : {&pts.x, &pts.y, &result.bc, &result.bs, &result.mad}) v->resize(to);
+  pts.x.resize(to);
+  pts.y.resize(to);
+  for (auto* v : {&result.bc, &result.bs, &result.mad}) v->resize(to);
   result.phase_id.resize(to);
   pts.q.resize(to);
   pts.phase.resize(to);

@@ -15,6 +15,7 @@ namespace tjmap {
 struct data_line {
   enum kind_t { blank, values, bad } kind = blank;
   float v[5] = {};          ///< phi1, Phi, phi2, x, y
+  double xy[2] = {};        ///< x and y again, in double precision: the text's value
   float ci = 0;             ///< column 7, when columns >= 7 and ci_read
   float phase = 0;          ///< column 8, when columns >= 8 and phase_read
   bool ci_read = false;     ///< column 7 is a number
@@ -113,6 +114,12 @@ inline data_line split_data_line(const char* line, const char* end, bool want_ci
     ++d.columns;
     if (column <= 5) {
       d.v[column - 1] = value;
+      if (column >= 4) {
+        // Positions are made from the coordinates as the text gives them.
+        double exact = value;
+        const char* e2 = scan_plain_double(token, exact);
+        d.xy[column - 4] = e2 == q ? exact : double(value);
+      }
     } else if (column == 7) {
       d.ci = value;
       d.ci_read = read;

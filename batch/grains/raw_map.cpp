@@ -148,8 +148,8 @@ void read_raw_map(raw_map& map, const std::string& path, int nheader, std::optio
     long npoints = 0;
     long long cut_bytes = 0;
     orientation::quat* const q = pts.q.data();
-    float* const x = pts.x.data();
-    float* const y = pts.y.data();
+    double* const x = pts.x.data();
+    double* const y = pts.y.data();
     std::uint8_t* const phases = pts.phase.data();
     std::uint8_t* const indexed = pts.indexed.data();
     const char* p = b.data();
@@ -174,8 +174,8 @@ void read_raw_map(raw_map& map, const std::string& path, int nheader, std::optio
       cut_bytes += (long long)d.cut;
       r.min_columns = std::min(r.min_columns, d.columns);
       q[slot] = {d.v[0], d.v[1], d.v[2], 0.0f};
-      x[slot] = d.v[3];
-      y[slot] = d.v[4];
+      x[slot] = d.xy[0];
+      y[slot] = d.xy[1];
       for (int i = 0; i < 3; ++i)
         if (d.v[i] > r.max_angle && !is_unindexed(d.v[i])) r.max_angle = d.v[i];
       std::uint8_t phase = phase_none;

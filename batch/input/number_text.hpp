@@ -68,6 +68,29 @@ inline const char* scan_plain_real(const char* p, float& value) {
   return plain_real_detail::quotient(m, fraction, negative, value) ? p : nullptr;
 }
 
+/// Reads the plain decimal number at p (as scan_plain_real) into value, correctly rounded
+/// to double precision, and returns where it stopped; nullptr when the text there is not
+/// such a number or is one this quick path leaves to a full conversion.
+inline const char* scan_plain_double(const char* p, double& value) {
+  const bool negative = *p == '-';
+  if (negative || *p == '+') ++p;
+  const char* const digits = p;
+  std::uint64_t m = 0;
+  while (unsigned(*p - '0') < 10) m = m * 10 + unsigned(*p++ - '0');
+  std::ptrdiff_t count = p - digits, fraction = 0;
+  if (*p == '.') {
+    const char* const after_point = ++p;
+    while (unsigned(*p - '0') < 10) m = m * 10 + unsigned(*p++ - '0');
+    fraction = p - after_point;
+    count += fraction;
+  }
+  if (count == 0 || count > 15 || fraction > 22) return nullptr;
+  // m (below 10^15) and the power of ten are exact doubles: one correctly rounded division.
+  const double d = double(m) / plain_real_detail::exact_pow10[fraction];
+  value = negative ? -d : d;
+  return p;
+}
+
 /// Reads the whole token [t, t + len) as a real: an optionally signed integer or decimal
 /// number with an optional exponent written with E, e, D or d, or NaN, Inf, Infinity
 /// (any case, optionally signed). Correctly rounded to single precision; beyond the

@@ -51,7 +51,7 @@ struct map_points {
   std::vector<long> row_start;  ///< nrows + 1 entries, the last the number of points
   std::vector<int> row_offset;  ///< nrows entries: half-step position of each row's first point
   point_array<orientation::quat> q;   ///< unit quaternion of each point (etoq of its angles)
-  point_array<float> x, y;            ///< coordinates as the file gives them
+  point_array<double> x, y;           ///< coordinates as the file gives them
   point_array<std::uint8_t> phase;    ///< phase index (0..phase_class.size()-1) of each point
   point_array<std::uint8_t> indexed;  ///< 1: the point may belong to a grain; 0: it belongs to none
   std::vector<int> phase_class;       ///< class code of the library (1..11) of each phase index
