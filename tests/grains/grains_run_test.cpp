@@ -153,6 +153,57 @@ TEST(GrainsRun, SameFilesOnOneCpuAndOnAll) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(on_one[std::size_t(i)], dir.read(names[i])) << names[i];
 }
 
+/// The numbers of the data lines of a segment file or a grain table, line by line.
+std::vector<std::vector<double>> numbers_of(const std::string& text, char separator) {
+  std::vector<std::vector<double>> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line[0] == 'g') continue;  // header lines
+    std::vector<double> values;
+    std::istringstream fields(line);
+    std::string field;
+    while (std::getline(fields, field, separator))
+      if (!field.empty()) values.push_back(std::stod(field));
+    lines.push_back(values);
+  }
+  return lines;
+}
+
+TEST(GrainsRun, TheSameMapFarFromTheOriginHasTheSameSegmentsThere) {
+  // Positions and lengths come from the coordinates as the text gives them: a map moved by
+  // 3000 in x and y has its junctions and centroids moved by 3000 and the same lengths,
+  // to the segment file's six decimals (single-precision coordinates there would be off
+  // by about 1e-4 per step along a boundary of a hexagonal grid).
+  scratch_dir near_dir, far_dir;
+  raw_map_spec s;
+  s.hexagonal = true;
+  s.nrows = 120;
+  s.ncols = 100;
+  s.grain = [](int r, int c) { return (r / 40) * 10 + (c + r / 3) / 30; };
+  near_dir.write("scan_001.ang", test::raw_map_text(s));
+  s.origin = 3000;
+  far_dir.write("scan_001.ang", test::raw_map_text(s));
+  for (const scratch_dir* d : {&near_dir, &far_dir}) {
+    const run_result r = grains(*d, "scan_001.ang");
+    ASSERT_EQ(0, r.status) << r.err;
+  }
+  const auto near_segments = numbers_of(near_dir.read("scan_grains_tj_001.txt"), ' ');
+  const auto far_segments = numbers_of(far_dir.read("scan_grains_tj_001.txt"), ' ');
+  ASSERT_EQ(near_segments.size(), far_segments.size());
+  ASSERT_GT(near_segments.size(), 5u);
+  for (std::size_t i = 0; i < near_segments.size(); ++i)
+    for (std::size_t k = 0; k < 10; ++k)
+      EXPECT_NEAR(near_segments[i][k] + (k >= 6 ? 3000 : 0), far_segments[i][k], 2e-6)
+          << "segment " << i << " value " << k + 1;
+  const auto near_grains = numbers_of(near_dir.read("scan_grains_001.csv"), ',');
+  const auto far_grains = numbers_of(far_dir.read("scan_grains_001.csv"), ',');
+  ASSERT_EQ(near_grains.size(), far_grains.size());
+  for (std::size_t i = 0; i < near_grains.size(); ++i)
+    for (std::size_t k : {4, 5})  // the centroid
+      EXPECT_NEAR(near_grains[i][k] + 3000, far_grains[i][k], 2e-6) << "grain " << i + 1;
+}
+
 TEST(GrainsRun, PhasesKeepGrainsApartAndNeedAClass) {
   // One orientation everywhere; the right half of the map is phase 2.
   raw_map_spec s;

@@ -20,6 +20,7 @@ struct raw_map_spec {
   const char* line_end = "\n";
   bool last_line_feed = true;
   const char* separator = " ";  ///< before every value but the first
+  int origin = 0;               ///< added to every x and y, as text: the same map elsewhere
   std::string phase_header = "# Phase 1\n# Symmetry 43\n";
   /// Grain of the point at row r, column c (from 0); a grain below 0 is unindexed.
   std::function<int(int, int)> grain = [](int, int c) { return c < 5 ? 0 : 1; };
@@ -82,6 +83,13 @@ inline std::string raw_map_text(const raw_map_spec& s) {
                       : i == 7 || i == 8 ? "%.0f"
                                          : "%.5f",
                       double(values[i]));
+        if ((i == 3 || i == 4) && s.origin != 0) {
+          // The same decimals after a larger whole part: the shift is exact in the text.
+          const std::string text = buf;
+          const std::size_t point = text.find('.');
+          t += std::to_string(std::stol(text.substr(0, point)) + s.origin) + text.substr(point);
+          continue;
+        }
         t += buf;
       }
       const bool last = r == s.nrows - 1 && c == n - 1;
