@@ -91,8 +91,15 @@ inline data_line split_data_line(const char* line, const char* end, bool want_ci
     }
     float value = 0;
     bool read = true;
-    const char* q = scan_plain_real(p, value);
-    if (!q || !ends_value(q, end)) {
+    // Coordinates are read in double precision, as the text gives them: positions are made
+    // from them. A form the quick path leaves aside goes through the full conversion.
+    double exact = 0;
+    const bool coordinate = column == 4 || column == 5;
+    const char* q = coordinate ? scan_plain_double(p, exact) : scan_plain_real(p, value);
+    if (q && coordinate && ends_value(q, end)) {
+      value = float(exact);
+    } else if (!q || !ends_value(q, end)) {
+      exact = 0;
       q = token;
       while (!ends_value(q, end)) {
         if (*q == '\r') {  // a lone carriage return inside a value
@@ -110,16 +117,12 @@ inline data_line split_data_line(const char* line, const char* end, bool want_ci
         d.bad_column = column;
         return d;
       }
+      exact = value;
     }
     ++d.columns;
     if (column <= 5) {
       d.v[column - 1] = value;
-      if (column >= 4) {
-        // Positions are made from the coordinates as the text gives them.
-        double exact = value;
-        const char* e2 = scan_plain_double(token, exact);
-        d.xy[column - 4] = e2 == q ? exact : double(value);
-      }
+      if (coordinate) d.xy[column - 4] = exact;
     } else if (column == 7) {
       d.ci = value;
       d.ci_read = read;
