@@ -36,59 +36,69 @@ inline bool quotient(std::uint64_t m, std::ptrdiff_t fraction, bool negative, fl
 
 }  // namespace plain_real_detail
 
+namespace plain_real_detail {
+
+/// A plain decimal number as written: its digits as one integer m without the fraction's
+/// trailing zeros ("1499.50000" is 14995 with 1 decimal), where it ended; end is nullptr
+/// when the text there holds no digit or more than 19 (m could overflow).
+struct plain_decimal {
+  const char* end = nullptr;
+  std::uint64_t m = 0;
+  std::ptrdiff_t fraction = 0;
+  bool negative = false;
+};
+
+inline plain_decimal scan_decimal(const char* p) {
+  plain_decimal d;
+  d.negative = *p == '-';
+  if (d.negative || *p == '+') ++p;
+  const char* const digits = p;
+  std::uint64_t m = 0;
+  while (unsigned(*p - '0') < 10) m = m * 10 + unsigned(*p++ - '0');
+  std::ptrdiff_t count = p - digits;
+  if (*p == '.') {
+    const char* const after_point = ++p;
+    std::uint64_t kept = m;
+    while (unsigned(*p - '0') < 10) {
+      const unsigned digit = unsigned(*p++ - '0');
+      m = m * 10 + digit;
+      if (digit != 0) {
+        kept = m;
+        d.fraction = p - after_point;
+      }
+    }
+    count += p - after_point;
+    m = kept;
+  }
+  if (count == 0 || count > 19) return d;
+  d.m = m;
+  d.end = p;
+  return d;
+}
+
+}  // namespace plain_real_detail
+
 /// Reads the plain decimal number at p (optional sign, digits, optional point and
 /// digits; no exponent) into value, correctly rounded to single precision, and returns
 /// where it stopped. Returns nullptr when the text there is not such a number or is one
 /// this quick path leaves to parse_real. The caller checks that the number ends at a
 /// delimiter; the text must end in a character that is no digit.
 inline const char* scan_plain_real(const char* p, float& value) {
-  const bool negative = *p == '-';
-  if (negative || *p == '+') ++p;
-  const char* const digits = p;
-  std::uint64_t m = 0;
-  while (unsigned(*p - '0') < 10) m = m * 10 + unsigned(*p++ - '0');
-  std::ptrdiff_t count = p - digits, fraction = 0;
-  if (*p == '.') {
-    const char* const after_point = ++p;
-    // Trailing zeros of the fraction are left out of m: "1499.50000" is 14995 / 10,
-    // within the exact range of float.
-    std::uint64_t kept = m;
-    while (unsigned(*p - '0') < 10) {
-      const unsigned d = unsigned(*p++ - '0');
-      m = m * 10 + d;
-      if (d != 0) {
-        kept = m;
-        fraction = p - after_point;
-      }
-    }
-    count += p - after_point;
-    m = kept;
-  }
-  if (count == 0 || count > 19) return nullptr;
-  return plain_real_detail::quotient(m, fraction, negative, value) ? p : nullptr;
+  const plain_real_detail::plain_decimal d = plain_real_detail::scan_decimal(p);
+  if (!d.end) return nullptr;
+  return plain_real_detail::quotient(d.m, d.fraction, d.negative, value) ? d.end : nullptr;
 }
 
 /// Reads the plain decimal number at p (as scan_plain_real) into value, correctly rounded
 /// to double precision, and returns where it stopped; nullptr when the text there is not
 /// such a number or is one this quick path leaves to a full conversion.
 inline const char* scan_plain_double(const char* p, double& value) {
-  const bool negative = *p == '-';
-  if (negative || *p == '+') ++p;
-  const char* const digits = p;
-  std::uint64_t m = 0;
-  while (unsigned(*p - '0') < 10) m = m * 10 + unsigned(*p++ - '0');
-  std::ptrdiff_t count = p - digits, fraction = 0;
-  if (*p == '.') {
-    const char* const after_point = ++p;
-    while (unsigned(*p - '0') < 10) m = m * 10 + unsigned(*p++ - '0');
-    fraction = p - after_point;
-    count += fraction;
-  }
-  if (count == 0 || count > 15 || fraction > 22) return nullptr;
-  // m (below 10^15) and the power of ten are exact doubles: one correctly rounded division.
-  const double d = double(m) / plain_real_detail::exact_pow10[fraction];
-  value = negative ? -d : d;
-  return p;
+  const plain_real_detail::plain_decimal d = plain_real_detail::scan_decimal(p);
+  if (!d.end || d.m > (std::uint64_t(1) << 53) || d.fraction > 22) return nullptr;
+  // m and the power of ten are exact doubles: one correctly rounded division.
+  const double v = double(d.m) / plain_real_detail::exact_pow10[d.fraction];
+  value = d.negative ? -v : v;
+  return d.end;
 }
 
 /// Reads the whole token [t, t + len) as a real: an optionally signed integer or decimal
