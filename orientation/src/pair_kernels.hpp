@@ -33,28 +33,40 @@ inline void order(lanes& hi, lanes& lo) {
   lo = vmin(a, b);
 }
 
-/// The cubic class in closed form. With the magnitudes of delta's components sorted,
-/// a >= b >= c >= d, the 24 operators give |w| = a (the four of one component),
+/// The best of the 24 cubic operators for d in closed form. With the magnitudes of d's
+/// components sorted, a >= b >= c >= d, they give |w| = a (the four of one component),
 /// (a + b) / sqrt 2 (the twelve of two) or (a + b + c + d) / 2 (the eight of four), each
-/// mixing the components in pairs or all together; the magnitudes of the vector part of
-/// the best one are then the other rows of that mixing, in m.
+/// mixing the components in pairs or all together; by_one and by_two tell which is best.
+struct cubic_choice {
+  lanes a, b, c, d;          ///< the sorted magnitudes
+  lanes one, two, four;      ///< the three candidates for |w|
+  lane_mask by_one, by_two;  ///< one is best; else two is; else four
+
+  explicit cubic_choice(const lanes (&m)[4]) : a(m[0]), b(m[1]), c(m[2]), d(m[3]) {
+    order(a, b);
+    order(c, d);
+    order(a, c);
+    order(b, d);
+    order(b, c);
+    one = a;
+    two = (a + b) * r2;
+    four = ((a + b) + (c + d)) * 0.5f;
+    by_one = (one >= two) & (one >= four);
+    by_two = ~by_one & (two >= four);
+  }
+};
+
+/// The cubic class in closed form (cubic_choice): the best |w|, and the magnitudes of the
+/// vector part of the best equivalent, the other rows of its mixing, in m.
 inline best_parts cubic_parts(const quat_lanes& delta, lanes m[3]) {
-  lanes a = vabs(delta.w), b = vabs(delta.x), c = vabs(delta.y), d = vabs(delta.z);
-  order(a, b);
-  order(c, d);
-  order(a, c);
-  order(b, d);
-  order(b, c);
-  const lanes one = a;
-  const lanes two = (a + b) * r2;
-  const lanes four = ((a + b) + (c + d)) * 0.5f;
-  const lane_mask by_one = (one >= two) & (one >= four);
-  const lane_mask by_two = ~by_one & (two >= four);
-  const lanes m0 = by_one ? b : by_two ? (a - b) * r2 : ((a + b) - (c + d)) * 0.5f;
-  const lanes m1 = by_one ? c : by_two ? (c + d) * r2 : ((a - b) + (c - d)) * 0.5f;
-  const lanes m2 = by_one ? d : by_two ? (c - d) * r2 : vabs(((a - b) - (c - d)) * 0.5f);
+  const lanes magnitudes[4] = {vabs(delta.w), vabs(delta.x), vabs(delta.y), vabs(delta.z)};
+  const cubic_choice k(magnitudes);
+  const lanes &a = k.a, &b = k.b, &c = k.c, &d = k.d;
+  const lanes m0 = k.by_one ? b : k.by_two ? (a - b) * r2 : ((a + b) - (c + d)) * 0.5f;
+  const lanes m1 = k.by_one ? c : k.by_two ? (c + d) * r2 : ((a - b) + (c - d)) * 0.5f;
+  const lanes m2 = k.by_one ? d : k.by_two ? (c - d) * r2 : vabs(((a - b) - (c - d)) * 0.5f);
   m[0] = m0, m[1] = m1, m[2] = m2;
-  return {by_one ? one : by_two ? two : four, vsqrt(((m0 * m0) + (m1 * m1)) + (m2 * m2))};
+  return {k.by_one ? k.one : k.by_two ? k.two : k.four, vsqrt(((m0 * m0) + (m1 * m1)) + (m2 * m2))};
 }
 
 /// The cubic axis in the triangle [001]-[101]-[111]: the 48 signed permutations of an
@@ -100,7 +112,7 @@ inline quat_lanes closest_operators(const crystal_class& k, const quat_lanes& d)
 /// sign, which the callers set): with the components' magnitudes ranked, it is the unit
 /// along the largest (|s . d| = a), the pair of the two largest, each signed as its
 /// component, over sqrt 2 ((a + b) / sqrt 2), or all four signed, over 2 (their sum / 2),
-/// whichever is largest, as in cubic_parts.
+/// whichever is largest (cubic_choice).
 inline quat_lanes closest_cubic(const quat_lanes& d) {
   const lanes c[4] = {d.w, d.x, d.y, d.z};
   lanes m[4];
@@ -112,21 +124,11 @@ inline quat_lanes closest_cubic(const quat_lanes& d) {
     for (int j = 0; j < 4; ++j)
       if (j != i) rank[i] -= j < i ? (m[j] >= m[i]) : (m[j] > m[i]);
   }
-  lanes a = m[0], b = m[1], cc = m[2], e = m[3];
-  order(a, b);
-  order(cc, e);
-  order(a, cc);
-  order(b, e);
-  order(b, cc);
-  const lanes one = a;
-  const lanes two = (a + b) * r2;
-  const lanes four = ((a + b) + (cc + e)) * 0.5f;
-  const lane_mask by_one = (one >= two) & (one >= four);
-  const lane_mask by_two = ~by_one & (two >= four);
-  const lanes size = by_one ? splat(1.0f) : by_two ? splat(r2) : splat(0.5f);
+  const cubic_choice k(m);
+  const lanes size = k.by_one ? splat(1.0f) : k.by_two ? splat(r2) : splat(0.5f);
   lanes s[4];
   for (int i = 0; i < 4; ++i) {
-    const lane_mask in = by_one ? rank[i] == 0 : by_two ? rank[i] <= 1 : rank[i] >= 0;
+    const lane_mask in = k.by_one ? rank[i] == 0 : k.by_two ? rank[i] <= 1 : rank[i] >= 0;
     s[i] = in ? (c[i] < 0.0f ? -size : size) : splat(0.0f);
   }
   return {s[0], s[1], s[2], s[3]};
