@@ -119,11 +119,7 @@ ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
   map_points& pts = map.points;
   // Sized without zeroing: each page is first touched by the worker that parses into it.
   // A blank or damaged line's slot holds only its mark, and is never read.
-  pts.q.resize(slots);
-  pts.x.resize(slots);
-  pts.y.resize(slots);
-  pts.phase.resize(slots);
-  pts.indexed.resize(slots);
+  pts.resize_points(slots);
   result.phase_id.resize(slots);
   result.bc.resize(slots);
   result.bs.resize(slots);
@@ -217,11 +213,7 @@ ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
     if (pts.indexed[from] == hole) continue;
     ++seen;
     if (to != from) {
-      pts.q[to] = pts.q[from];
-      pts.x[to] = pts.x[from];
-      pts.y[to] = pts.y[from];
-      pts.phase[to] = pts.phase[from];
-      pts.indexed[to] = pts.indexed[from];
+      pts.move_point(from, to);
       result.phase_id[to] = result.phase_id[from];
       result.bc[to] = result.bc[from];
       result.bs[to] = result.bs[from];
@@ -229,13 +221,9 @@ ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
     }
     ++to;
   }
-  pts.x.resize(to);
-  pts.y.resize(to);
+  pts.resize_points(to);
   for (auto* v : {&result.bc, &result.bs, &result.mad}) v->resize(to);
   result.phase_id.resize(to);
-  pts.q.resize(to);
-  pts.phase.resize(to);
-  pts.indexed.resize(to);
   map.min_columns = ctf_required_columns;
   return result;
 }

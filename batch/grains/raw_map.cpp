@@ -125,11 +125,7 @@ void read_raw_map(raw_map& map, const std::string& path, int nheader, std::optio
   map_points& pts = map.points;
   // Sized without zeroing: each page is first touched by the worker that parses into it,
   // so the kernel's zeroing of a few hundred megabytes is shared out among the workers.
-  pts.q.resize(slots);
-  pts.x.resize(slots);
-  pts.y.resize(slots);
-  pts.phase.resize(slots);
-  pts.indexed.resize(slots);
+  pts.resize_points(slots);
   constexpr std::uint8_t hole = 2;
   std::vector<piece_result> results(static_cast<std::size_t>(npieces));
   const bool want_ci = min_ci.has_value();
@@ -234,20 +230,10 @@ void read_raw_map(raw_map& map, const std::string& path, int nheader, std::optio
     std::size_t to = 0;
     for (std::size_t from = 0; from < slots; ++from) {
       if (pts.indexed[from] == hole) continue;
-      pts.q[to] = pts.q[from];
-      pts.x[to] = pts.x[from];
-      pts.y[to] = pts.y[from];
-      pts.phase[to] = pts.phase[from];
-      pts.indexed[to] = pts.indexed[from];
-      ++to;
+      pts.move_point(from, to++);
     }
   }
-  const std::size_t n = std::size_t(points_before);
-  pts.q.resize(n);
-  pts.x.resize(n);
-  pts.y.resize(n);
-  pts.phase.resize(n);
-  pts.indexed.resize(n);
+  pts.resize_points(std::size_t(points_before));
 }
 
 }  // namespace tjmap

@@ -57,6 +57,22 @@ struct map_points {
   std::vector<int> phase_class;       ///< class code of the library (1..11) of each phase index
 
   long npoints() const { return static_cast<long>(q.size()); }
+  /// Sizes the per-point arrays (q, x, y, phase, indexed) to n points, new ones unset.
+  void resize_points(std::size_t n) {
+    q.resize(n);
+    x.resize(n);
+    y.resize(n);
+    phase.resize(n);
+    indexed.resize(n);
+  }
+  /// Copies point from over point to, in every per-point array.
+  void move_point(std::size_t from, std::size_t to) {
+    q[to] = q[from];
+    x[to] = x[from];
+    y[to] = y[from];
+    phase[to] = phase[from];
+    indexed[to] = indexed[from];
+  }
   long nrows() const { return static_cast<long>(row_offset.size()); }
 };
 
