@@ -4,7 +4,6 @@
 // CPUs narrowed to one (the tool takes its threads from its affinity) and in the other
 // with all of them.
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <array>
 #include <cstdio>
@@ -13,10 +12,10 @@
 #include <functional>
 #include <map>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "support/one_cpu.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace tjmap {
@@ -27,19 +26,7 @@ namespace fs = std::filesystem;
 
 /// Runs tjmap in dir with the process's CPUs narrowed to its first one.
 test::run_result run_on_one_cpu(const scratch_dir& dir) {
-  cpu_set_t all, one;
-  CPU_ZERO(&all);
-  if (sched_getaffinity(0, sizeof all, &all) != 0) throw std::runtime_error("sched_getaffinity");
-  CPU_ZERO(&one);
-  for (int c = 0; c < CPU_SETSIZE; ++c)
-    if (CPU_ISSET(c, &all)) {
-      CPU_SET(c, &one);
-      break;
-    }
-  if (sched_setaffinity(0, sizeof one, &one) != 0) throw std::runtime_error("sched_setaffinity");
-  test::run_result r = dir.run_tjmap();
-  sched_setaffinity(0, sizeof all, &all);
-  return r;
+  return test::on_one_cpu([&] { return dir.run_tjmap(); });
 }
 
 /// Every entry of the folder: files by their content, links by their target, folders.
