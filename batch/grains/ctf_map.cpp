@@ -45,7 +45,16 @@ ctf_line split_ctf_line(const char* p, const char* end) {
     if (field <= ctf_read_columns) {
       float value = 0;
       bool read = q > p;
-      if (read && scan_plain_real(p, value) != q) read = parse_real(p, std::size_t(q - p), value);
+      // Coordinates are read in double precision, as the text gives them: positions are
+      // made from them. A form the quick paths leave aside goes through the full conversion.
+      const bool coordinate = field == 2 || field == 3;
+      double exact = 0;
+      if (read && coordinate && scan_plain_double(p, exact) == q) {
+        value = float(exact);
+      } else if (read && (coordinate || scan_plain_real(p, value) != q)) {
+        read = parse_real(p, std::size_t(q - p), value);
+        exact = value;
+      }
       if (!read) {
         d.kind = ctf_line::bad;
         d.bad_field = field;
@@ -54,11 +63,7 @@ ctf_line split_ctf_line(const char* p, const char* end) {
         return d;
       }
       d.v[field - 1] = value;
-      if (field == 2 || field == 3) {
-        // Positions are made from the coordinates as the text gives them.
-        double exact = value;
-        d.xy[field - 2] = scan_plain_double(p, exact) == q ? exact : double(value);
-      }
+      if (coordinate) d.xy[field - 2] = exact;
     }
     d.fields = field;
     while (q < end && *q == ' ') ++q;
