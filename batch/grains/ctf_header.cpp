@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "input/free_form_reader.hpp"
+#include "input/header_text.hpp"
 #include "input/number_text.hpp"
 #include "io/file_io.hpp"
 #include "io/io_error.hpp"
@@ -15,14 +16,6 @@ namespace {
 
 constexpr std::size_t line_room = 4095;  // of a longer header line only its beginning counts
 constexpr std::size_t chunk = 1 << 16;
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 /// The fields of a header line: separated by tabs, each without the blanks around it.
 std::vector<std::string_view> tab_fields(std::string_view line) {
@@ -41,9 +34,9 @@ std::vector<std::string_view> words(std::string_view line) {
   std::vector<std::string_view> out;
   std::size_t i = 0;
   while (i < line.size()) {
-    while (i < line.size() && is_blank(line[i])) ++i;
+    while (i < line.size() && is_header_blank(line[i])) ++i;
     const std::size_t b = i;
-    while (i < line.size() && !is_blank(line[i])) ++i;
+    while (i < line.size() && !is_header_blank(line[i])) ++i;
     if (i > b) out.push_back(line.substr(b, i - b));
   }
   return out;

@@ -2,18 +2,11 @@
 
 #include <iterator>
 
+#include "input/header_text.hpp"
 #include "input/number_text.hpp"
 
 namespace tjmap {
 namespace {
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 /// The value after a keyword that opens the text (any case), followed by a blank or a
 /// colon; nothing when the text does not open with it.
@@ -22,7 +15,7 @@ std::optional<std::string_view> value_after(std::string_view text, std::string_v
   for (std::size_t i = 0; i < key.size(); ++i)
     if ((text[i] | 0x20) != (key[i] | 0x20)) return std::nullopt;
   const char next = text[key.size()];
-  if (!is_blank(next) && next != ':') return std::nullopt;
+  if (!is_header_blank(next) && next != ':') return std::nullopt;
   std::string_view v = trimmed(text.substr(key.size()));
   if (!v.empty() && v.front() == ':') v = trimmed(v.substr(1));
   return v;
@@ -30,7 +23,7 @@ std::optional<std::string_view> value_after(std::string_view text, std::string_v
 
 std::string_view first_word(std::string_view s) {
   std::size_t n = 0;
-  while (n < s.size() && !is_blank(s[n])) ++n;
+  while (n < s.size() && !is_header_blank(s[n])) ++n;
   return s.substr(0, n);
 }
 

@@ -4,24 +4,17 @@
 #include <type_traits>
 #include <utility>
 
+#include "input/header_text.hpp"
 #include "input/line_counts.hpp"
 #include "input/number_text.hpp"
 
 namespace tjmap {
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 /// The first blank-separated word of s.
 std::string_view first_word(std::string_view s) {
   std::size_t n = 0;
-  while (n < s.size() && !is_blank(s[n])) ++n;
+  while (n < s.size() && !is_header_blank(s[n])) ++n;
   return s.substr(0, n);
 }
 
