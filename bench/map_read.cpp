@@ -7,10 +7,10 @@
 
 #include "input/line_counts.hpp"
 #include "input/map_reader.hpp"
-#include "main/file_names.hpp"
+#include "input/file_names.hpp"
 #include "main/layer_params.hpp"
 #include "main/process_map.hpp"
-#include "main/run_params.hpp"
+#include "input/run_params.hpp"
 
 int main() {
   try {

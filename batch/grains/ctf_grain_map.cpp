@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "grains/grain_files.hpp"
-#include "grains/parallel_for.hpp"
-#include "grains/phase_blocks.hpp"
+#include "maps/parallel_for.hpp"
+#include "maps/phase_blocks.hpp"
 
 namespace tjmap {
 namespace {

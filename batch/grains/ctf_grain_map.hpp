@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "grains/ctf_header.hpp"
-#include "grains/ctf_map.hpp"
-#include "grains/map_layout.hpp"
+#include "maps/ctf_header.hpp"
+#include "maps/ctf_map.hpp"
+#include "maps/map_layout.hpp"
 #include "io/file_io.hpp"
 
 namespace tjmap {

@@ -11,8 +11,8 @@
 #include <mutex>
 #include <thread>
 
-#include "grains/data_line.hpp"
-#include "grains/parallel_for.hpp"
+#include "maps/data_line.hpp"
+#include "maps/parallel_for.hpp"
 #include "io/io_error.hpp"
 #include "io/mapped_file.hpp"
 

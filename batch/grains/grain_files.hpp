@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "grains/map_layout.hpp"
-#include "grains/raw_map.hpp"
+#include "maps/map_layout.hpp"
+#include "maps/raw_map.hpp"
 #include "io/file_io.hpp"
 #include "reconstruct/reconstruction.hpp"
 

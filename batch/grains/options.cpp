@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "grains/phase_blocks.hpp"
-#include "init/options.hpp"
+#include "maps/phase_blocks.hpp"
+#include "maps/mapfile_option.hpp"
 #include "input/number_text.hpp"
 
 namespace tjmap {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "init/grid_choice.hpp"
-#include "init/map_series.hpp"
+#include "maps/grid_choice.hpp"
+#include "maps/series.hpp"
 #include "init/page_fit.hpp"
 #include "input/grid_survey.hpp"
-#include "main/run_params.hpp"
+#include "input/run_params.hpp"
 
 namespace tjmap {
 

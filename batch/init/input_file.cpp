@@ -1,6 +1,6 @@
 #include "init/input_file.hpp"
 
-#include "init/real_text.hpp"
+#include "maps/real_text.hpp"
 #include "io/file_io.hpp"
 
 namespace tjmap {

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "maps/mapfile_option.hpp"
+
 namespace tjmap {
 
 const char* const init_help =
@@ -54,19 +56,6 @@ std::optional<init_options> parse_options(int argc, char** argv, std::string& wh
   if (o.help || o.version) return o;
   if (!take_mapfile(argc, argv, i, o.mapfile, why)) return std::nullopt;
   return o;
-}
-
-bool take_mapfile(int argc, char** argv, int i, std::string& mapfile, std::string& why) {
-  if (i == argc) {
-    why = "no MAPFILE given";
-    return false;
-  }
-  if (i + 1 < argc) {
-    why = "one MAPFILE is taken, and the options come before it";
-    return false;
-  }
-  mapfile = argv[i];
-  return true;
 }
 
 }  // namespace tjmap

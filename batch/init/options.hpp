@@ -21,8 +21,4 @@ std::optional<init_options> parse_options(int argc, char** argv, std::string& wh
 /// The --help text, one screen.
 extern const char* const init_help;
 
-/// The one MAPFILE that follows the options, argv[i] on: false, with why, when there is
-/// none or more than one.
-bool take_mapfile(int argc, char** argv, int i, std::string& mapfile, std::string& why);
-
 }  // namespace tjmap

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "init/real_text.hpp"
+#include "maps/real_text.hpp"
 
 namespace tjmap {
 namespace {

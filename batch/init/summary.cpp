@@ -4,7 +4,7 @@
 
 #include "io/console.hpp"
 #include "init/findings.hpp"
-#include "init/real_text.hpp"
+#include "maps/real_text.hpp"
 #include "tables/run_tables.hpp"
 
 namespace tjmap {

@@ -3,7 +3,7 @@
 
 #include "input/map_checks.hpp"
 #include "input/map_shape.hpp"
-#include "main/run_params.hpp"
+#include "input/run_params.hpp"
 #include "render/page_layout.hpp"
 
 namespace tjmap {

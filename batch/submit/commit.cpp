@@ -9,8 +9,8 @@
 
 #include "io/file_io.hpp"
 #include "io/io_error.hpp"
-#include "main/file_names.hpp"
-#include "main/run.hpp"
+#include "input/file_names.hpp"
+#include "io/exit_status.hpp"
 
 namespace tjmap::submit {
 namespace fs = std::filesystem;

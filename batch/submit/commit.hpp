@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "main/run_params.hpp"
+#include "input/run_params.hpp"
 #include "submit/series_plan.hpp"
 
 namespace tjmap::submit {

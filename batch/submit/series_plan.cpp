@@ -9,7 +9,7 @@
 
 #include "io/file_io.hpp"
 #include "io/io_error.hpp"
-#include "main/file_names.hpp"
+#include "input/file_names.hpp"
 #include "submit/task_input.hpp"
 
 namespace tjmap::submit {

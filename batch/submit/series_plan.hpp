@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "main/run_params.hpp"
+#include "input/run_params.hpp"
 #include "submit/chunks.hpp"
 
 namespace tjmap::submit {

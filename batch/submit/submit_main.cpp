@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "io/file_io.hpp"
-#include "main/run.hpp"
-#include "main/run_params.hpp"
+#include "io/exit_status.hpp"
+#include "input/run_params.hpp"
 #include "submit/chunks.hpp"
 #include "submit/commit.hpp"
 #include "submit/job_scripts.hpp"

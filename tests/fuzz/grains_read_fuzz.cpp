@@ -14,13 +14,13 @@
 #include <string>
 
 #include "grains/ctf_grain_map.hpp"
-#include "grains/ctf_header.hpp"
-#include "grains/ctf_map.hpp"
-#include "grains/data_line.hpp"
-#include "grains/map_header.hpp"
-#include "grains/map_layout.hpp"
-#include "grains/raw_map.hpp"
-#include "grains/refusal.hpp"
+#include "maps/ctf_header.hpp"
+#include "maps/ctf_map.hpp"
+#include "maps/data_line.hpp"
+#include "maps/map_header.hpp"
+#include "maps/map_layout.hpp"
+#include "maps/raw_map.hpp"
+#include "maps/refusal.hpp"
 #include "io/io_error.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

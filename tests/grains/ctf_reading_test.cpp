@@ -4,11 +4,11 @@
 // threads.
 #include <gtest/gtest.h>
 
-#include "grains/ctf_header.hpp"
-#include "grains/ctf_map.hpp"
+#include "maps/ctf_header.hpp"
+#include "maps/ctf_map.hpp"
 #include "grains/ctf_map_fixtures.hpp"
-#include "grains/map_layout.hpp"
-#include "grains/refusal.hpp"
+#include "maps/map_layout.hpp"
+#include "maps/refusal.hpp"
 #include "io/io_error.hpp"
 #include "support/scratch_dir.hpp"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "grains/grain_files.hpp"
-#include "grains/map_header.hpp"
-#include "grains/map_layout.hpp"
-#include "grains/raw_map.hpp"
+#include "maps/map_header.hpp"
+#include "maps/map_layout.hpp"
+#include "maps/raw_map.hpp"
 #include "grains/raw_map_fixtures.hpp"
 #include "support/scratch_dir.hpp"
 

@@ -5,11 +5,11 @@
 
 #include <climits>
 
-#include "grains/map_header.hpp"
-#include "grains/map_layout.hpp"
-#include "grains/raw_map.hpp"
+#include "maps/map_header.hpp"
+#include "maps/map_layout.hpp"
+#include "maps/raw_map.hpp"
 #include "grains/raw_map_fixtures.hpp"
-#include "grains/refusal.hpp"
+#include "maps/refusal.hpp"
 #include "io/io_error.hpp"
 #include "support/scratch_dir.hpp"
 

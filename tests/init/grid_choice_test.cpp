@@ -1,4 +1,4 @@
-#include "init/grid_choice.hpp"
+#include "maps/grid_choice.hpp"
 
 #include <gtest/gtest.h>
 

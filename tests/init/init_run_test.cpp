@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "init/page_fit.hpp"
-#include "main/run_params.hpp"
+#include "input/run_params.hpp"
 #include "support/file_names_as_made.hpp"
 #include "support/one_cpu.hpp"
 #include "support/scratch_dir.hpp"

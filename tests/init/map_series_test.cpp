@@ -1,4 +1,4 @@
-#include "init/map_series.hpp"
+#include "maps/series.hpp"
 
 #include <gtest/gtest.h>
 

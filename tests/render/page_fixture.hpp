@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "main/layer_params.hpp"
-#include "main/run_params.hpp"
+#include "input/run_params.hpp"
 #include "render/page_writer.hpp"
 #include "support/scratch_dir.hpp"
 #include "tables/run_tables.hpp"

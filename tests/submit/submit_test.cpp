@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "main/run_params.hpp"
+#include "input/run_params.hpp"
 #include "submit/chunks.hpp"
 #include "submit/job_scripts.hpp"
 #include "submit/options.hpp"

@@ -1,12 +1,12 @@
-#include "grains/ctf_map.hpp"
+#include "maps/ctf_map.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "grains/map_pieces.hpp"
-#include "grains/parallel_for.hpp"
+#include "maps/map_pieces.hpp"
+#include "maps/parallel_for.hpp"
 #include "input/grid_survey.hpp"
 #include "input/number_text.hpp"
 #include "io/file_io.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "grains/piece_progress.hpp"
+#include "maps/piece_progress.hpp"
 #include "reconstruct/reconstruction.hpp"
 
 namespace tjmap {

@@ -1,10 +1,10 @@
-#include "grains/map_pieces.hpp"
+#include "maps/map_pieces.hpp"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 
-#include "grains/parallel_for.hpp"
+#include "maps/parallel_for.hpp"
 #include "io/io_error.hpp"
 
 namespace tjmap {

@@ -1,4 +1,4 @@
-#include "grains/map_header.hpp"
+#include "maps/map_header.hpp"
 
 #include <climits>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "main/run_params.hpp"
+#include "input/run_params.hpp"
 
 namespace tjmap {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "grains/phase_blocks.hpp"
-#include "grains/raw_map.hpp"
+#include "maps/phase_blocks.hpp"
+#include "maps/raw_map.hpp"
 #include "input/ang_header.hpp"
 
 namespace tjmap {

@@ -1,4 +1,4 @@
-#include "grains/phase_blocks.hpp"
+#include "maps/phase_blocks.hpp"
 
 #include <iterator>
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "grains/ctf_header.hpp"
-#include "grains/map_layout.hpp"
-#include "grains/raw_map.hpp"
+#include "maps/ctf_header.hpp"
+#include "maps/map_layout.hpp"
+#include "maps/raw_map.hpp"
 
 namespace tjmap {
 

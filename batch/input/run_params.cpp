@@ -1,4 +1,4 @@
-#include "main/run_params.hpp"
+#include "input/run_params.hpp"
 
 #include <type_traits>
 

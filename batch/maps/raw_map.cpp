@@ -1,4 +1,4 @@
-#include "grains/raw_map.hpp"
+#include "maps/raw_map.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "grains/data_line.hpp"
-#include "grains/map_pieces.hpp"
-#include "grains/parallel_for.hpp"
-#include "grains/refusal.hpp"
+#include "maps/data_line.hpp"
+#include "maps/map_pieces.hpp"
+#include "maps/parallel_for.hpp"
+#include "maps/refusal.hpp"
 #include "input/free_form_reader.hpp"
 #include "input/grid_survey.hpp"
 #include "input/line_counts.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "grains/phase_blocks.hpp"
+#include "maps/phase_blocks.hpp"
 #include "input/ang_header.hpp"
 
 namespace tjmap {

@@ -1,13 +1,13 @@
-#include "grains/map_layout.hpp"
+#include "maps/map_layout.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 
-#include "grains/parallel_for.hpp"
-#include "grains/refusal.hpp"
-#include "init/grid_choice.hpp"
+#include "maps/parallel_for.hpp"
+#include "maps/refusal.hpp"
+#include "maps/grid_choice.hpp"
 #include "input/grid_survey.hpp"
 
 namespace tjmap {

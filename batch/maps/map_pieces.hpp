@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "grains/raw_map.hpp"
+#include "maps/raw_map.hpp"
 #include "io/file_io.hpp"
 
 namespace tjmap {

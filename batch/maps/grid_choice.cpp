@@ -1,11 +1,11 @@
-#include "init/grid_choice.hpp"
+#include "maps/grid_choice.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "init/real_text.hpp"
+#include "maps/real_text.hpp"
 #include "tables/run_tables.hpp"
 
 namespace tjmap {

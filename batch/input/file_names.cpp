@@ -1,4 +1,4 @@
-#include "main/file_names.hpp"
+#include "input/file_names.hpp"
 
 namespace tjmap {
 
