@@ -203,7 +203,7 @@ namespace {
 
 /// write_grain_map, with the text of grain 0 for every point when grain_of is null, and,
 /// with progress, each piece taken only once it is parsed.
-void write_pieces(const raw_map& map, const std::vector<int>* grain_of,
+void write_pieces(const text_map& map, const std::vector<int>* grain_of,
                   const std::vector<char>& angle_texts, const replacement_file& out, int threads,
                   piece_progress* progress = nullptr, grain_handoff* handoff = nullptr) {
   const std::string& out_path = out.path();
@@ -315,20 +315,20 @@ void write_pieces(const raw_map& map, const std::vector<int>* grain_of,
 
 }  // namespace
 
-void write_grain_map(const raw_map& map, const std::vector<int>& grain_of,
+void write_grain_map(const text_map& map, const std::vector<int>& grain_of,
                      const std::vector<char>& angle_texts, const replacement_file& out,
                      int threads) {
   write_pieces(map, &grain_of, angle_texts, out, threads);
 }
 
-grain_map_writer::grain_map_writer(const raw_map& map, const replacement_file& out, int threads,
+grain_map_writer::grain_map_writer(const text_map& map, const replacement_file& out, int threads,
                                    piece_progress* progress)
     : map_(map), out_(out), threads_(threads), progress_(progress) {
   if (out.in_place()) return;  // a device or a pipe takes its bytes once, in order
   handoff_ = std::make_unique<grain_handoff>();
   early_ = std::thread([this] {
     try {
-      if (!progress_ || progress_->wait_laid_out()) {
+      if (!progress_ || progress_->wait_pieces_cut()) {
         handoff_->placeholder.assign(map_.pieces.size(), 1);
         // A few workers: the reading and the reconstruction have the other CPUs meanwhile.
         write_pieces(map_, nullptr, placeholder_texts(), out_, std::min(threads_, early_workers),

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "maps/map_layout.hpp"
-#include "maps/raw_map.hpp"
+#include "maps/piece_progress.hpp"
+#include "maps/text_map.hpp"
 #include "io/file_io.hpp"
 #include "reconstruct/reconstruction.hpp"
 
@@ -28,7 +29,7 @@ std::vector<char> grain_angle_texts(const reconstruction& r, bool degrees);
 /// they are, every data line with its text up to the end of the third angle replaced by
 /// its grain's angles and the rest as it is, blank lines as they are. The map's pieces are
 /// read again and rewritten on `threads` threads, each written at its place in out.
-void write_grain_map(const raw_map& map, const std::vector<int>& grain_of,
+void write_grain_map(const text_map& map, const std::vector<int>& grain_of,
                      const std::vector<char>& angle_texts, const replacement_file& out,
                      int threads);
 
@@ -43,7 +44,7 @@ class grain_map_writer {
  public:
   /// Starts writing; map and out must outlive the writer. With progress, the pieces are
   /// taken as the reading tells them parsed (map is being read into meanwhile).
-  grain_map_writer(const raw_map& map, const replacement_file& out, int threads,
+  grain_map_writer(const text_map& map, const replacement_file& out, int threads,
                    piece_progress* progress = nullptr);
   /// Stops and waits for the thread (its failure, if any, is then left untold).
   ~grain_map_writer();
@@ -56,7 +57,7 @@ class grain_map_writer {
 
  private:
   static constexpr int early_workers = 3;
-  const raw_map& map_;
+  const text_map& map_;
   const replacement_file& out_;
   int threads_;
   piece_progress* progress_;

@@ -7,15 +7,11 @@
 #include <string>
 #include <thread>
 
-#include "grains/ctf_grain_map.hpp"
-#include "maps/ctf_header.hpp"
-#include "maps/ctf_map.hpp"
+#include "grains/generated_grain_map.hpp"
 #include "grains/grain_files.hpp"
-#include "maps/map_header.hpp"
-#include "maps/map_layout.hpp"
 #include "grains/options.hpp"
 #include "grains/progress_line.hpp"
-#include "maps/raw_map.hpp"
+#include "maps/map_source.hpp"
 #include "maps/refusal.hpp"
 #include "maps/series.hpp"
 #include "io/console.hpp"
@@ -52,72 +48,21 @@ void write_text_file(const std::string& text, const char* what, replacement_file
   write_all(file.fd(), text.data(), text.size(), file.path(), what);
 }
 
-/// A map as read: an ".ang" one, or a Channel Text File with the columns its grain map
-/// carries over.
-struct loaded_map {
-  ctf_map ctf;  // of an ".ang" map only ctf.map is used
-  raw_map& map = ctf.map;
-  map_layout layout;
-  std::string grain_map_header;  // a Channel Text File's grain map: its header
-};
-
-/// The checks of a map's points before they are laid out.
-void check_points(const std::string& path, const raw_map& map, int nheader) {
-  if (map.points.npoints() == 0)
-    throw io_error(path + ": no data line after its " + std::to_string(nheader) + " header lines");
-  if (map.points.npoints() > 0x7fffffffL)
-    throw refusal(path + ": " + std::to_string(map.points.npoints()) +
-                  " points: a map is reconstructed with fewer than 2^31 points");
-}
-
-/// Reads the Channel Text File at path and lays out its points, telling the warnings of
-/// its grid.
-void read_channel_text_file(const std::string& path, const grains_options& o, int threads,
-                            loaded_map& m) {
-  if (o.min_ci)
-    throw refusal(path +
-                  ": --min-ci takes the confidence index of an \".ang\" map; a "
-                  "Channel Text File has none: --min-mad X leaves out the points whose MAD "
-                  "is above X");
-  const ctf_header header = read_ctf_header(path);
-  std::string mode = header.job_mode;
-  for (char& c : mode) c = char(c | 0x20);
-  if (!header.job_mode.empty() && mode != "grid")
-    throw refusal(path + ": its JobMode is " + header.job_mode +
-                  ", not Grid: its points lie at scattered places, not on a grid, and "
-                  "grains are reconstructed on a grid only");
-  m.ctf = read_ctf_map(path, header, o.min_mad, threads);
-  check_points(path, m.map, header.nheader);
-  m.layout =
-      lay_out_points(m.map, header.grid(), header.blocks(), o.symmetry, threads, map_format::ctf);
-  for (const std::string& w : ctf_grid_warnings(header, m.ctf, m.layout)) warn(path, w);
-  m.grain_map_header = ctf_grain_map_header(file_part(path), header, m.ctf, m.layout, o.symmetry);
-}
-
 /// Reconstructs one map, writes its three files and tells its summary line.
-void grains_of_map(const map_name& name, int number, const grains_options& o, int threads,
-                   reconstruction& r) {
+void grains_of_map(const map_name& name, int number, const grains_options& o,
+                   const source_options& so, int threads, reconstruction& r) {
   const std::string path = name.folder + numbered_name(name.base, number, name.extension.c_str());
-  const bool ctf = name.extension == ".ctf";
   const std::string grain_map = numbered_name(name.base + "_grains", number, ".ang");
   const std::string segments = numbered_name(name.base + "_grains_tj", number, ".txt");
   const std::string table = numbered_name(name.base + "_grains", number, ".csv");
-  loaded_map m;
-  raw_map& map = m.map;
+  source_map m;
+  read_source_header(path, format_of_extension(name.extension), m);
   const map_layout& layout = m.layout;
   std::optional<replacement_file> map_file;
   piece_progress progress;  // before the writer, which tells it when it stops
   std::optional<grain_map_writer> writer;
   int working = threads;
-  if (ctf) {
-    read_channel_text_file(path, o, threads, m);
-  } else {
-    if (o.min_mad)
-      throw refusal(path +
-                    ": --min-mad takes the MAD of a Channel Text File (.ctf); an "
-                    "\".ang\" map has none: --min-ci X leaves out the points whose confidence "
-                    "index is below X");
-    const map_header header = read_map_header(path);
+  if (m.rewritable()) {
     // The grain map is begun while the map is read, laid out and reconstructed: its lines
     // go out with the angles of no grain as their pieces are parsed (its size and the tails
     // of its lines do not depend on the grains), and the grains' angles go over them at
@@ -127,41 +72,42 @@ void grains_of_map(const map_name& name, int number, const grains_options& o, in
       map_file.emplace(name.folder + grain_map, "cannot create the grain map");
     } catch (const io_error&) {
     }
-    if (map_file) writer.emplace(map, *map_file, threads, &progress);
+    if (map_file) writer.emplace(m.text, *map_file, threads, &progress);
     // The writer's thread has a CPU of its own, where there are many.
     working = threads > 8 ? threads - 1 : threads;
-    read_raw_map(map, path, header.nheader, o.min_ci, working, writer ? &progress : nullptr);
-    check_points(path, map, header.nheader);
-    m.layout = lay_out_points(map, header.grid, header.phases, o.symmetry, working);
   }
+  read_source_points(m, so, working, writer ? &progress : nullptr);
+  for (const std::string& w : m.warnings) warn(path, w);
+  map_points& points = m.text.points;
 
   reconstruction_options ro;
   ro.threshold = o.angle * (orientation::const1 / 180.0f);
   ro.min_points = o.min_points;
   // Threads pay only on a large map: a small one, as in a series of many, is done on
   // fewer (the result is the same on any number).
-  ro.threads = int(std::clamp<long>(map.points.npoints() / points_per_thread, 1, working));
-  const long npoints = map.points.npoints();
-  reconstruct(map.points, ro, r);
+  ro.threads = int(std::clamp<long>(points.npoints() / points_per_thread, 1, working));
+  const long npoints = points.npoints();
+  reconstruct(points, ro, r);
   std::vector<char> texts;
-  if (ctf) {
-    // A Channel Text File's grain map is made from the points' coordinates, in radians.
+  if (!m.rewritable()) {
+    // A grain map made from the points: their coordinates and columns, angles in radians.
     texts = grain_angle_texts(r, false);
     map_file.emplace(name.folder + grain_map, "cannot create the grain map");
-    write_ctf_grain_map(m.ctf, m.grain_map_header, r.grain_of, texts, *map_file, threads);
+    write_generated_grain_map(points, m.columns, generated_grain_map_header(file_part(path), m),
+                              r.grain_of, texts, *map_file, threads);
   }
-  // The grain map of an ".ang" needs only the grains of the points now: the point arrays
-  // are given back on a thread of their own while it is written.
-  std::thread release([points = std::move(map.points)]() mutable { points = map_points{}; });
+  // The rewritten grain map needs only the grains of the points now: the point arrays are
+  // given back on a thread of their own while it is written.
+  std::thread release([p = std::move(points)]() mutable { p = map_points{}; });
   struct joined {
     std::thread& t;
     ~joined() { t.join(); }
   } join_release{release};
-  if (!ctf) {
+  if (m.rewritable()) {
     texts = grain_angle_texts(r, layout.degrees);
     if (!map_file) {
       map_file.emplace(name.folder + grain_map, "cannot create the grain map");
-      writer.emplace(map, *map_file, threads);
+      writer.emplace(m.text, *map_file, threads);
     }
     writer->finish(r.grain_of, texts);
   }
@@ -200,8 +146,9 @@ void grains_of_map(const map_name& name, int number, const grains_options& o, in
 }
 
 int grains_sequence(const grains_options& o) {
-  auto name = parse_map_name(o.mapfile);
-  if (!name) name = parse_map_name(o.mapfile, ".ctf");
+  std::optional<map_name> name;
+  for (const char* extension : map_extensions)
+    if (!name) name = parse_map_name(o.mapfile, extension);
   if (!name) {
     const bool ctf = o.mapfile.find(".ctf") != std::string::npos;
     report_failure(o.mapfile +
@@ -213,6 +160,10 @@ int grains_sequence(const grains_options& o) {
   }
   open_for_reading(o.mapfile);  // the named map must be there and readable
   const map_range range = find_map_range(*name);
+  const source_options so{o.min_ci, o.min_mad, o.symmetry};
+  check_source_options(name->folder + numbered_name(name->base, range.nfirst,
+                                                    name->extension.c_str()),
+                       format_of_extension(name->extension), so);
   const int threads = usable_cpus();
   const int nmaps = range.nlast - range.nfirst + 1;
   progress_line progress(nmaps > 1);
@@ -225,7 +176,7 @@ int grains_sequence(const grains_options& o) {
       held_console held;
       {
         console_hold hold(held);
-        grains_of_map(*name, n, o, threads, r);
+        grains_of_map(*name, n, o, so, threads, r);
       }
       progress.wipe();
       held.replay();

@@ -192,13 +192,6 @@ piece_lines count_piece(std::string_view piece) {
   return counted;
 }
 
-/// The read error of a lone carriage return on line `line` of the file at path.
-[[noreturn]] void fail_lone_cr(const std::string& path, long line) {
-  throw io_error(path + ": line " + std::to_string(line) +
-                 ": a carriage return without a line feed after it (old Mac line ends); "
-                 "lines must end in a line feed, or CR LF");
-}
-
 int to_count(long n) { return n > 0x7fffffff ? 0x7fffffff : int(n); }
 
 /// What a stretch of a file holds: its line feeds (up to its first lone carriage return,
@@ -250,6 +243,12 @@ constexpr long long parallel_count_bytes = 16 << 20;
 constexpr long long bytes_per_counting_thread = 8 << 20;
 
 }  // namespace
+
+void fail_lone_cr(const std::string& path, long line) {
+  throw io_error(path + ": line " + std::to_string(line) +
+                 ": a carriage return without a line feed after it (old Mac line ends); "
+                 "lines must end in a line feed, or CR LF");
+}
 
 file_lines count_file_lines(owned_fd fd, const std::string& path, int threads,
                             const header_line_sink& header_line) {

@@ -29,6 +29,10 @@ struct file_lines {
 file_lines count_file_lines(owned_fd fd, const std::string& path, int threads = 1,
                             const header_line_sink& header_line = {});
 
+/// Throws the read error of a lone carriage return on line `line` of the file at path:
+/// "PATH: line N: a carriage return without a line feed after it (old Mac line ends); ...".
+[[noreturn]] void fail_lone_cr(const std::string& path, long line);
+
 /// The number of lines alone.
 int count_lines(owned_fd fd, const std::string& path, int threads = 1);
 

@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "maps/map_pieces.hpp"
-#include "maps/parallel_for.hpp"
+#include "maps/piece_reader.hpp"
 #include "input/grid_survey.hpp"
 #include "input/number_text.hpp"
 #include "io/file_io.hpp"
@@ -90,100 +89,88 @@ std::string line_message(const std::string& path, long line, const ctf_line& d) 
          column_names[d.bad_field - 1] + "), found '" + found + "'";
 }
 
-struct piece_result {
-  long bad_line = 0;      ///< first damaged line; 0: none
-  long bad_before = 0;    ///< data lines of the piece before it
-  std::string message;    ///< its read error
-  long data_lines = 0;    ///< lines that are not blank
-  bool last_bad = false;  ///< the piece's last line is damaged
-  float max_angle = 0;
-};
+constexpr std::uint8_t phase_zero = 0;
 
-constexpr std::uint8_t hole = 2;     // a blank line's slot
-constexpr std::uint8_t damaged = 3;  // a damaged line's slot
+/// How a Channel Text File's data line is taken: its phase, coordinates, angles and the
+/// columns the grain map carries over. A damaged line is counted: a file cut short ends
+/// in one, and the lines after the last complete row are not looked at.
+struct ctf_lines {
+  struct tally {
+    long bad_line = 0;      ///< first damaged line; 0: none
+    long bad_before = 0;    ///< data lines of the piece before it
+    std::string message;    ///< its read error
+    long data_lines = 0;    ///< lines that are not blank
+    bool last_bad = false;  ///< the piece's last line is damaged
+    float max_angle = 0;
+  };
+
+  const std::string& path;
+  map_points& pts;
+  ang_columns& columns;
+  std::optional<float> min_mad;
+
+  line_kind take(const char* p, const char* line_end, const line_place& at, std::size_t&,
+                 tally& r) {
+    const ctf_line d = split_ctf_line(p, line_end);
+    r.last_bad = d.kind == ctf_line::bad;
+    if (d.kind == ctf_line::blank) return line_kind::blank;
+    if (d.kind == ctf_line::bad) {
+      if (r.bad_line == 0) {
+        r.bad_line = at.line;
+        r.bad_before = r.data_lines;
+        r.message = line_message(path, r.bad_line, d);
+      }
+      ++r.data_lines;
+      return line_kind::damaged;
+    }
+    ++r.data_lines;
+    const std::size_t slot = at.slot;
+    const float f = d.v[0];
+    const std::uint8_t phase = f >= 0 && f < float(phase_none) && f == std::floor(f)
+                                   ? std::uint8_t(f)
+                                   : phase_unreadable;
+    pts.q[slot] = {d.v[5], d.v[6], d.v[7], 0.0f};
+    pts.x[slot] = d.xy[0];
+    pts.y[slot] = d.xy[1];
+    pts.phase[slot] = phase;
+    columns.iq[slot] = d.v[9];
+    columns.ci[slot] = phase == phase_zero ? -1.0f : 1.0f;
+    columns.phase[slot] = phase == phase_unreadable ? 0 : phase;
+    columns.sem[slot] = d.v[10];
+    columns.fit[slot] = d.v[8];
+    for (int i = 5; i < 8; ++i) r.max_angle = std::max(r.max_angle, d.v[i]);
+    pts.indexed[slot] = phase != phase_zero && !(min_mad && d.v[8] > *min_mad);
+    return line_kind::point;
+  }
+};
 
 }  // namespace
 
 ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
                      std::optional<float> min_mad, int threads) {
   ctf_map result;
-  raw_map& map = result.map;
+  text_map& map = result.map;
   map.path = path;
   map.nheader = header.nheader;
   map.data_start = header.data_start;
   const owned_fd fd = open_for_reading(path);
   map.size = file_size(fd);
   if (map.size < 0) throw io_error(path + ": cannot read: not a plain file");
-  // Pass 1: the pieces and their lines.
   std::vector<std::vector<char>> buffers;
-  const long lines_before = lay_out_pieces(map, fd, header.nheader, threads, buffers, nullptr);
+  const long lines = cut_into_pieces(map, fd, header.nheader, threads, buffers, nullptr);
   const long npieces = long(map.pieces.size());
 
-  // Pass 2: every line parsed into its slot; blank and damaged lines leave holes.
-  const std::size_t slots = std::size_t(lines_before);
-  map_points& pts = map.points;
   // Sized without zeroing: each page is first touched by the worker that parses into it.
-  // A blank or damaged line's slot holds only its mark, and is never read.
-  pts.resize_points(slots);
-  result.phase_id.resize(slots);
-  result.bc.resize(slots);
-  result.bs.resize(slots);
-  result.mad.resize(slots);
-  std::vector<piece_result> results(static_cast<std::size_t>(npieces));
-  const float mad_ceiling = min_mad ? *min_mad : 0.0f;
-  parallel_for(npieces, threads, [&](long k, int w) {
-    map_piece& pc = map.pieces[std::size_t(k)];
-    if (pc.nlines == 0) return;
-    std::vector<char>& b = buffers[std::size_t(w)];
-    read_range(fd, path, pc.begin, pc.end, b);
-    piece_result r;
-    const char* p = b.data();
-    const char* const e = b.data() + (pc.end - pc.begin);
-    std::size_t slot = std::size_t(pc.first_line - header.nheader - 1);
-    for (long j = 0; j < pc.nlines; ++j, ++slot) {
-      const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(e - p)));
-      const char* const line_end = lf ? lf : e;
-      const ctf_line d = split_ctf_line(p, line_end);
-      p = line_end + 1;
-      r.last_bad = d.kind == ctf_line::bad;
-      if (d.kind == ctf_line::blank) {
-        pts.indexed[slot] = hole;
-        continue;
-      }
-      if (d.kind == ctf_line::bad) {
-        pts.indexed[slot] = damaged;
-        if (r.bad_line == 0) {
-          r.bad_line = pc.first_line + j;
-          r.bad_before = r.data_lines;
-          r.message = line_message(path, r.bad_line, d);
-        }
-        ++r.data_lines;
-        continue;
-      }
-      ++r.data_lines;
-      const float f = d.v[0];
-      const std::uint8_t phase = f >= 0 && f < float(phase_none) && f == std::floor(f)
-                                     ? std::uint8_t(f)
-                                     : phase_unreadable;
-      pts.q[slot] = {d.v[5], d.v[6], d.v[7], 0.0f};
-      pts.x[slot] = d.xy[0];
-      pts.y[slot] = d.xy[1];
-      pts.phase[slot] = phase;
-      result.phase_id[slot] = phase;
-      result.mad[slot] = d.v[8];
-      result.bc[slot] = d.v[9];
-      result.bs[slot] = d.v[10];
-      for (int i = 5; i < 8; ++i) r.max_angle = std::max(r.max_angle, d.v[i]);
-      pts.indexed[slot] = phase != 0 && !(min_mad && d.v[8] > mad_ceiling);
-    }
-    pc.npoints = r.data_lines;
-    results[std::size_t(k)] = std::move(r);
-  });
+  // A blank or damaged line's place holds only its mark, and is never read.
+  map.points.resize_points(std::size_t(lines));
+  result.columns.resize(std::size_t(lines));
+  ctf_lines format{path, map.points, result.columns, min_mad};
+  const auto results = parse_pieces(map, fd, threads, buffers, format);
 
   // The lines that count: a damaged last line without a line feed is what is left of a
   // line cut off.
   long data_lines = 0;
-  for (const piece_result& r : results) data_lines += r.data_lines;
+  for (const auto& r : results) data_lines += r.data_lines;
   long last = npieces - 1;  // the piece of the file's last line
   while (last > 0 && map.pieces[std::size_t(last)].nlines == 0) --last;
   const bool cut_line = last >= 0 && results[std::size_t(last)].last_bad && [&] {
@@ -202,34 +189,16 @@ ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
   result.data_lines = data_lines;
 
   long before = 0;
-  for (long k = 0; k < npieces; ++k) {
-    const piece_result& r = results[std::size_t(k)];
-    map_piece& pc = map.pieces[std::size_t(k)];
+  for (const auto& r : results) {
     if (r.bad_line != 0 && before + r.bad_before < keep) throw io_error(r.message);
     map.max_angle = std::max(map.max_angle, r.max_angle);
-    pc.first_point = std::min(before, keep);
-    pc.npoints = std::clamp(keep - before, 0L, r.data_lines);
     before += r.data_lines;
   }
-  // The kept points, in order, without the holes.
-  std::size_t to = 0;
-  long seen = 0;
-  for (std::size_t from = 0; from < slots && seen < keep; ++from) {
-    if (pts.indexed[from] == hole) continue;
-    ++seen;
-    if (to != from) {
-      pts.move_point(from, to);
-      result.phase_id[to] = result.phase_id[from];
-      result.bc[to] = result.bc[from];
-      result.bs[to] = result.bs[from];
-      result.mad[to] = result.mad[from];
-    }
-    ++to;
-  }
-  pts.resize_points(to);
-  for (auto* v : {&result.bc, &result.bs, &result.mad}) v->resize(to);
-  result.phase_id.resize(to);
-  map.min_columns = ctf_required_columns;
+  number_pieces(map, keep);
+  // The kept points, in order, without the places of the blank lines.
+  close_places(map, keep,
+               [&](std::size_t from, std::size_t to) { result.columns.move(from, to); });
+  result.columns.resize(std::size_t(map.points.npoints()));
   return result;
 }
 
@@ -245,13 +214,13 @@ bool steps_agree(float a, float b) { return std::fabs(a - b) <= 0.01f * std::max
 
 }  // namespace
 
-std::vector<std::string> ctf_grid_warnings(const ctf_header& h, const ctf_map& m,
+std::vector<std::string> ctf_grid_warnings(const ctf_header& h, long data_lines,
+                                           bool cut_short, long npoints,
                                            const map_layout& layout) {
   std::vector<std::string> w;
-  const long npoints = m.map.points.npoints();
-  if (m.cut_short) {
+  if (cut_short) {
     const long xcells = *h.xcells, ycells = *h.ycells;
-    w.push_back("the file ends after " + std::to_string(m.data_lines) + " of the " +
+    w.push_back("the file ends after " + std::to_string(data_lines) + " of the " +
                 std::to_string(xcells * ycells) + " points of its grid (XCells " +
                 std::to_string(xcells) + ", YCells " + std::to_string(ycells) + "): its " +
                 std::to_string(npoints / std::max(1L, xcells)) + " complete rows are read, " +
@@ -265,7 +234,7 @@ std::vector<std::string> ctf_grid_warnings(const ctf_header& h, const ctf_map& m
   const long row = std::max(layout.row1_length, layout.row2_length);
   if (h.xcells && *h.xcells != row)
     disagree("XCells", std::to_string(*h.xcells), std::to_string(row) + " points a row");
-  if (h.ycells && *h.ycells != layout.nrows && !m.cut_short)
+  if (h.ycells && *h.ycells != layout.nrows && !cut_short)
     disagree("YCells", std::to_string(*h.ycells), std::to_string(layout.nrows) + " rows");
   if (h.xstep && layout.nrows > 0 && !steps_agree(*h.xstep, layout.xstep))
     disagree("XStep", text_of(*h.xstep), text_of(layout.xstep));

@@ -1,17 +1,18 @@
 #pragma once
-// The data lines of a Channel Text File read into memory on threads, as an ".ang" map's
-// are (pieces of about a buffer's size at line boundaries, counted, then parsed by
-// workers into the point arrays at their places), with the columns the grain map made
-// from it carries over: each point's phase as the file gives it, BC, BS and MAD.
+// The data lines of a Channel Text File read into memory on threads by the piece reader,
+// as an ".ang" map's are, with the columns the grain map made from it carries over: BC
+// as the image quality, 1 (-1 for phase 0, not indexed) as the confidence index, the
+// phase as the file gives it, BS as the detector signal and MAD as the fit.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "maps/ang_columns.hpp"
 #include "maps/ctf_header.hpp"
 #include "maps/map_layout.hpp"
-#include "maps/raw_map.hpp"
+#include "maps/text_map.hpp"
 
 namespace tjmap {
 
@@ -19,9 +20,8 @@ struct ctf_map {
   /// The points as the layout takes them: q holds Euler1, Euler2, Euler3 in degrees (and
   /// 0), phase the phase of the first column (phase_unreadable when it is no whole number
   /// 0 to 253), indexed 0 for phase 0 and a MAD above the minimum.
-  raw_map map;
-  point_array<std::uint8_t> phase_id;  ///< per point: its phase as the file gives it
-  point_array<float> bc, bs, mad;      ///< per point: band contrast, band slope, MAD
+  text_map map;
+  ang_columns columns;
   long data_lines = 0;     ///< data lines of the file (a line cut off in the middle not counted)
   bool cut_short = false;  ///< fewer data lines than XCells x YCells: whole rows kept
 };
@@ -37,7 +37,8 @@ ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
 
 /// Where the header's grid (XCells, YCells, XStep, YStep) disagrees with the one the
 /// coordinates laid out, and a file cut short: the warnings, each a sentence.
-std::vector<std::string> ctf_grid_warnings(const ctf_header& header, const ctf_map& map,
+std::vector<std::string> ctf_grid_warnings(const ctf_header& header, long data_lines,
+                                           bool cut_short, long npoints,
                                            const map_layout& layout);
 
 }  // namespace tjmap

@@ -7,6 +7,7 @@
 
 #include "maps/parallel_for.hpp"
 #include "maps/refusal.hpp"
+#include "maps/text_map.hpp"
 #include "maps/grid_choice.hpp"
 #include "input/grid_survey.hpp"
 
@@ -16,23 +17,10 @@ namespace {
 constexpr float two_pi = 6.2831853f;
 constexpr float four_pi_degrees = 720.0f;
 
-std::string number_text(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", double(v));
-  return buf;
-}
-
-std::string point_name(const raw_map& map, long i) {
-  const long line = line_of_point(map, i);
-  std::string s = "point " + std::to_string(i + 1);
-  if (line > 0) s += " (line " + std::to_string(line) + ")";
-  return s + " at x " + number_text(map.points.x[std::size_t(i)]) + ", y " +
-         number_text(map.points.y[std::size_t(i)]);
-}
 
 /// The rows as the coordinates lay them out, checked to be in row order, and the survey
 /// that the grid choice takes.
-grid_survey find_rows(const raw_map& map, map_points& pts) {
+grid_survey find_rows(const layout_rules& rules, map_points& pts) {
   grid_survey s;
   const long n = pts.npoints();
   s.npoints = n;
@@ -65,7 +53,7 @@ grid_survey find_rows(const raw_map& map, map_points& pts) {
     const float yp = y[std::size_t(i - 1)], xp = x[std::size_t(i - 1)];
     if (yi != yp) {
       if (!(yi > yp))
-        throw refusal(map.path + ": " + point_name(map, i) +
+        throw refusal(rules.path + ": " + rules.name(i) +
                       " is out of row order: the points must come row by row, y rising "
                       "from row to row and x along each row");
       end_row(i - row_begin);
@@ -73,7 +61,7 @@ grid_survey find_rows(const raw_map& map, map_points& pts) {
       pts.row_start.push_back(i);
       if (++s.nrows == 2) s.row2_x_first = xi;
     } else if (!(xi > xp)) {
-      throw refusal(map.path + ": " + point_name(map, i) +
+      throw refusal(rules.path + ": " + rules.name(i) +
                     " is out of row order: the points must come row by row, y rising from "
                     "row to row and x along each row");
     }
@@ -86,7 +74,7 @@ grid_survey find_rows(const raw_map& map, map_points& pts) {
   s.last_row_length = n - row_begin;
   s.last_row_y = y[std::size_t(n - 1)];
   pts.row_start.push_back(n);
-  s.max_angle = map.max_angle;
+  s.max_angle = rules.max_angle;
   return s;
 }
 
@@ -169,13 +157,10 @@ phase_table make_phase_table(const std::vector<phase_block>& blocks, int symmetr
 
 }  // namespace
 
-map_layout lay_out_points(raw_map& map, const ang_header& header,
-                          const std::vector<phase_block>& blocks, int symmetry, int threads,
-                          map_format format) {
+map_layout lay_out_points(map_points& pts, const layout_rules& rules, const ang_header& header,
+                          const std::vector<phase_block>& blocks, int symmetry, int threads) {
   map_layout layout;
-  map_points& pts = map.points;
-  const bool ctf = format == map_format::ctf;
-  const grid_survey survey = find_rows(map, pts);
+  const grid_survey survey = find_rows(rules, pts);
   if (survey.npoints > 0) {
     // The grid's warnings are tjmap-init's to tell: the grain map keeps the header and the
     // coordinates, so it tells them when it sets up the run on the grain maps.
@@ -183,8 +168,8 @@ map_layout lay_out_points(raw_map& map, const ang_header& header,
     pts.hexagonal = grid.grid.value == 0;
     layout.xstep = grid.xstep.value;
     layout.ystep = grid.ystep.value;
-    if (ctf) {
-      // A Channel Text File states no grid kind: alternate rows shifted by half a step
+    if (rules.grid_from_shift) {
+      // A map that states no grid kind: alternate rows shifted by half a step
       // (to either side) make it hexagonal, whatever the rows' lengths.
       const float shift = std::fabs(survey.row2_shift());
       pts.hexagonal = survey.nrows >= 2 && survey.row1_length > 1 &&
@@ -195,7 +180,7 @@ map_layout lay_out_points(raw_map& map, const ang_header& header,
   layout.row1_length = survey.row1_length;
   layout.row2_length = survey.nrows >= 2 ? survey.row2_length : survey.row1_length;
   place_rows(pts, layout.xstep, survey.xmin);
-  layout.degrees = ctf || map.max_angle > two_pi + 0.01f;
+  layout.degrees = rules.degrees || rules.max_angle > two_pi + 0.01f;
   const float marker = layout.degrees ? four_pi_degrees : unindexed_angle;
 
   phase_table table = make_phase_table(blocks, symmetry);
@@ -252,31 +237,32 @@ map_layout lay_out_points(raw_map& map, const ang_header& header,
     }
   }
   if (refused_at >= 0) {
-    const std::string where = point_name(map, refused_at);
+    const std::string& path = rules.path;
+    const std::string where = rules.name(refused_at);
     if (refused_id == phase_unreadable)
-      throw refusal(map.path + ": " + where + ": its phase, the " + (ctf ? "first" : "eighth") +
+      throw refusal(path + ": " + where + ": its phase, the " + rules.phase_value +
                     " value, is no whole number from 0 to 253");
     const std::uint8_t i = table.index[refused_id];
     const bool has_block = refused_id == phase_none || (refused_id == 0 && blocks.size() == 1) ||
                            std::any_of(blocks.begin(), blocks.end(), [&](const phase_block& b) {
                              return b.number == refused_id;
                            });
-    if (!has_block && ctf)
-      throw refusal(map.path + ": phase " + std::to_string(refused_id) + " of " + where +
+    if (!has_block && rules.phase_lines)
+      throw refusal(path + ": phase " + std::to_string(refused_id) + " of " + where +
                     " has no phase line in the header (it lists " + std::to_string(blocks.size()) +
                     "): give its class with --symmetry");
     if (!has_block)
-      throw refusal(map.path + ": phase " + std::to_string(refused_id) + " of " + where +
+      throw refusal(path + ": phase " + std::to_string(refused_id) + " of " + where +
                     " has no \"# Phase " + std::to_string(refused_id) +
                     "\" block in the header: give its class with --symmetry");
     const phase_block& b = blocks[i];
     if (b.laue_group)
-      throw refusal(map.path + ": phase " + std::to_string(b.number) +
+      throw refusal(path + ": phase " + std::to_string(b.number) +
                     (b.name.empty() ? "" : " (" + b.name + ")") + ", used by " + where +
                     ": its Laue group " + std::to_string(*b.laue_group) +
                     " is none of 1 to 11: give its class with --symmetry");
     const std::string code = b.symmetry ? std::to_string(*b.symmetry) : b.symmetry_text;
-    throw refusal(map.path + ": phase " + std::to_string(b.number) + " (used by " + where +
+    throw refusal(path + ": phase " + std::to_string(b.number) + " (used by " + where +
                   "): its \"# Symmetry " + code +
                   "\" is none of 43 cubic, 62 hexagonal, 42 tetragonal, 32 trigonal, 22 "
                   "orthorhombic, 1 triclinic, 2 monoclinic, 4 and 3 and 6 (the four-fold, "

@@ -7,16 +7,25 @@
 #include <string>
 #include <vector>
 
-#include "maps/phase_blocks.hpp"
-#include "maps/raw_map.hpp"
+#include <functional>
+
 #include "input/ang_header.hpp"
+#include "maps/phase_blocks.hpp"
+#include "reconstruct/reconstruction.hpp"
 
 namespace tjmap {
 
-/// The text layout a map came in: an ".ang" file, or a Channel Text File (".ctf"), whose
-/// angles are always degrees, whose grid is hexagonal wherever alternate rows are shifted
-/// by half a step, and whose phases are those of its phase lines.
-enum class map_format { ang, ctf };
+/// What a map's source tells the layout of its points, beside the points.
+struct layout_rules {
+  std::string path;                       ///< the map's file, for messages
+  std::function<std::string(long)> name;  ///< point i as messages name it ("point 7 (line 40)")
+  float max_angle = 0;           ///< the largest angle, the unindexed marker 4 pi set aside
+  bool degrees = false;          ///< the angles are degrees whatever their size
+  bool grid_from_shift = false;  ///< no grid kind stated: alternate rows shifted by half a
+                                 ///< step make it hexagonal
+  const char* phase_value = "eighth";  ///< which value of a line the phase is
+  bool phase_lines = false;  ///< the phases are the header's phase lines, not "# Phase" blocks
+};
 
 /// What the layout decided about a map, beside its points.
 struct map_layout {
@@ -29,11 +38,10 @@ struct map_layout {
   std::vector<std::string> notes;  ///< for the summary (a phase taken as cubic)
 };
 
-/// Turns map.points into the reconstruction's input, in place. symmetry is a class code
+/// Turns the points into the reconstruction's input, in place. symmetry is a class code
 /// that overrides every phase's, or 0. Throws refusal when the points are not in row
 /// order or a point that may belong to a grain has a phase without a known class.
-map_layout lay_out_points(raw_map& map, const ang_header& header,
-                          const std::vector<phase_block>& blocks, int symmetry, int threads,
-                          map_format format = map_format::ang);
+map_layout lay_out_points(map_points& points, const layout_rules& rules, const ang_header& header,
+                          const std::vector<phase_block>& blocks, int symmetry, int threads);
 
 }  // namespace tjmap

@@ -1,7 +1,7 @@
 #pragma once
 // How far the reading of a map has come, for a writer that takes its pieces in file order
-// while the rest are still being read: first the pieces' places (once the lines are
-// counted), then each piece as its lines are parsed, in any order.
+// while the rest are still being read: first the pieces' places (once the file is cut
+// into them), then each piece as its lines are parsed, in any order.
 
 #include <condition_variable>
 #include <mutex>
@@ -11,11 +11,11 @@ namespace tjmap {
 
 class piece_progress {
  public:
-  /// The reader: the pieces are laid out (their byte ranges and lines known).
-  void laid_out(long npieces) {
+  /// The reader: the file is cut into its pieces (their byte ranges and lines known).
+  void pieces_cut(long npieces) {
     std::lock_guard lock(mutex_);
     state_.assign(std::size_t(npieces), pending);
-    laid_out_ = true;
+    cut_ = true;
     changed_.notify_all();
   }
   /// The reader: piece k is parsed; ok is false when a line of it could not be read.
@@ -30,10 +30,10 @@ class piece_progress {
     cancelled_ = true;
     changed_.notify_all();
   }
-  /// Waits until the pieces are laid out; false when cancelled.
-  bool wait_laid_out() {
+  /// Waits until the file is cut into its pieces; false when cancelled.
+  bool wait_pieces_cut() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return laid_out_ || cancelled_; });
+    changed_.wait(lock, [&] { return cut_ || cancelled_; });
     return !cancelled_;
   }
   /// Waits until piece k is parsed; false when it could not be, or when cancelled.
@@ -48,7 +48,7 @@ class piece_progress {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<char> state_;
-  bool laid_out_ = false;
+  bool cut_ = false;
   bool cancelled_ = false;
 };
 

@@ -13,13 +13,13 @@
 #include <cstring>
 #include <string>
 
-#include "grains/ctf_grain_map.hpp"
+#include "grains/generated_grain_map.hpp"
 #include "maps/ctf_header.hpp"
 #include "maps/ctf_map.hpp"
 #include "maps/data_line.hpp"
 #include "maps/map_header.hpp"
 #include "maps/map_layout.hpp"
-#include "maps/raw_map.hpp"
+#include "maps/text_map.hpp"
 #include "maps/refusal.hpp"
 #include "io/io_error.hpp"
 
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   try {
     tjmap::ctf_map ctf_read;
-    tjmap::raw_map& map = ctf_read.map;
+    tjmap::text_map& map = ctf_read.map;
     tjmap::map_layout layout;
     if (ctf) {
       const tjmap::ctf_header header = tjmap::read_ctf_header(path);

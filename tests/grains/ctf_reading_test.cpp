@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "maps/ctf_header.hpp"
-#include "maps/ctf_map.hpp"
+#include "maps/map_source.hpp"
 #include "grains/ctf_map_fixtures.hpp"
 #include "maps/map_layout.hpp"
 #include "maps/refusal.hpp"
@@ -19,10 +19,8 @@ using test::ctf_map_spec;
 using test::scratch_dir;
 
 struct ctf_result {
-  ctf_header header;
-  ctf_map map;
-  map_layout layout;
-  std::vector<std::string> warnings;
+  source_map source;
+
   std::string failure;  // "io: MESSAGE" or "refused: MESSAGE"; empty when read
 };
 
@@ -33,11 +31,8 @@ ctf_result read_ctf(const std::string& text, std::optional<float> min_mad = std:
   const std::string path = dir.file("m_001.ctf");
   ctf_result r;
   try {
-    r.header = read_ctf_header(path);
-    r.map = read_ctf_map(path, r.header, min_mad, threads);
-    r.layout =
-        lay_out_points(r.map.map, r.header.grid(), r.header.blocks(), 0, threads, map_format::ctf);
-    r.warnings = ctf_grid_warnings(r.header, r.map, r.layout);
+    read_source_header(path, map_format::ctf, r.source);
+    read_source_points(r.source, {std::nullopt, min_mad, 0}, threads);
   } catch (const refusal& e) {
     r.failure = "refused: " + std::string(e.what());
   } catch (const io_error& e) {
@@ -56,26 +51,26 @@ TEST(CtfMap, HeaderPointsAndColumns) {
   s.grain = [](int r, int c) { return r == 1 && c == 2 ? -1 : 0; };
   const ctf_result r = read_ctf(test::ctf_map_text(s), 0.275f);
   ASSERT_EQ("", r.failure);
-  EXPECT_EQ("Grid", r.header.job_mode);
-  EXPECT_EQ(4, r.header.xcells);
-  EXPECT_EQ(3, r.header.ycells);
-  ASSERT_EQ(1u, r.header.phases.size());
-  EXPECT_EQ("Glaucophane", r.header.phases[0].name);
-  EXPECT_EQ(2, r.header.phases[0].laue_group);
-  EXPECT_FLOAT_EQ(103.67f, r.header.phases[0].lattice[4]);
-  const map_points& p = r.map.map.points;
+  EXPECT_EQ("Grid", r.source.ctf.job_mode);
+  EXPECT_EQ(4, r.source.ctf.xcells);
+  EXPECT_EQ(3, r.source.ctf.ycells);
+  ASSERT_EQ(1u, r.source.ctf.phases.size());
+  EXPECT_EQ("Glaucophane", r.source.ctf.phases[0].name);
+  EXPECT_EQ(2, r.source.ctf.phases[0].laue_group);
+  EXPECT_FLOAT_EQ(103.67f, r.source.ctf.phases[0].lattice[4]);
+  const map_points& p = r.source.text.points;
   ASSERT_EQ(12, p.npoints());
   EXPECT_FALSE(p.hexagonal);
-  EXPECT_TRUE(r.layout.degrees);
+  EXPECT_TRUE(r.source.layout.degrees);
   EXPECT_EQ(std::vector<int>{7}, p.phase_class);  // Laue group 2: monoclinic
   // Phase 0 (the point not indexed) and a MAD above 0.275 belong to no grain.
   EXPECT_EQ((point_array<std::uint8_t>{1, 1, 1, 0, 1, 1, 0, 0, 1, 0, 0, 0}), p.indexed);
-  EXPECT_EQ(0, r.map.phase_id[6]);
-  EXPECT_EQ(1, r.map.phase_id[7]);
-  EXPECT_FLOAT_EQ(0.28f, r.map.mad[3]);
-  EXPECT_EQ(0.0f, r.map.bc[3]);
-  EXPECT_EQ(0.0f, r.map.bs[3]);
-  EXPECT_TRUE(r.warnings.empty());
+  EXPECT_EQ(0, r.source.columns.phase[6]);
+  EXPECT_EQ(1, r.source.columns.phase[7]);
+  EXPECT_FLOAT_EQ(0.28f, r.source.columns.fit[3]);
+  EXPECT_EQ(0.0f, r.source.columns.iq[3]);
+  EXPECT_EQ(0.0f, r.source.columns.sem[3]);
+  EXPECT_TRUE(r.source.warnings.empty());
   // The angles are degrees, whatever their size.
   float e[3];
   test::ctf_point_angles(s, 0, 0, e);
@@ -98,18 +93,18 @@ TEST(CtfMap, EveryLaueGroupAndAHexagonalGridOfEquallyLongRows) {
   s.phase = [](int r, int c) { return 1 + (r * 5 + c) % 11; };
   const ctf_result r = read_ctf(test::ctf_map_text(s));
   ASSERT_EQ("", r.failure);
-  const map_points& p = r.map.map.points;
+  const map_points& p = r.source.text.points;
   EXPECT_EQ((std::vector<int>{6, 7, 5, 8, 1, 9, 4, 10, 2, 11, 3}), p.phase_class);
   EXPECT_TRUE(p.hexagonal);
   EXPECT_EQ((std::vector<long>{0, 5, 10, 15, 20}), p.row_start);
   EXPECT_EQ((std::vector<int>{0, 1, 0, 1}), p.row_offset);
-  EXPECT_EQ(5, r.layout.row1_length);
-  EXPECT_EQ(5, r.layout.row2_length);
+  EXPECT_EQ(5, r.source.layout.row1_length);
+  EXPECT_EQ(5, r.source.layout.row2_length);
   // The header's YStep is the step along the rows; the coordinates win.
-  EXPECT_NEAR(0.86603f, r.layout.ystep, 1e-5f);
-  ASSERT_EQ(1u, r.warnings.size());
+  EXPECT_NEAR(0.86603f, r.source.layout.ystep, 1e-5f);
+  ASSERT_EQ(1u, r.source.warnings.size());
   EXPECT_EQ("the header states YStep 1, the coordinates give 0.86603: the coordinates are used",
-            r.warnings[0]);
+            r.source.warnings[0]);
 }
 
 TEST(CtfMap, AFileCutShortKeepsItsCompleteRows) {
@@ -147,14 +142,14 @@ TEST(CtfMap, AFileCutShortKeepsItsCompleteRows) {
     const ctf_result r = read_ctf(c.text);
     EXPECT_EQ(c.failure, r.failure) << c.text;
     if (!c.failure.empty()) continue;
-    EXPECT_EQ(c.npoints, r.map.map.points.npoints());
-    EXPECT_EQ(3, r.layout.nrows);
-    ASSERT_EQ(1u, r.warnings.size());
-    EXPECT_EQ(0u, r.warnings[0].find("the file ends after ")) << r.warnings[0];
-    EXPECT_NE(std::string::npos, r.warnings[0].find("of the 24 points of its grid (XCells 4, "
+    EXPECT_EQ(c.npoints, r.source.text.points.npoints());
+    EXPECT_EQ(3, r.source.layout.nrows);
+    ASSERT_EQ(1u, r.source.warnings.size());
+    EXPECT_EQ(0u, r.source.warnings[0].find("the file ends after ")) << r.source.warnings[0];
+    EXPECT_NE(std::string::npos, r.source.warnings[0].find("of the 24 points of its grid (XCells 4, "
                                                     "YCells 6): its 3 complete rows are read, "
                                                     "12 points"))
-        << r.warnings[0];
+        << r.source.warnings[0];
   }
 }
 
@@ -209,13 +204,13 @@ TEST(CtfMap, SameOnOneThreadAndOnMany) {
   const ctf_result one = read_ctf(text, 0.5f, 1), many = read_ctf(text, 0.5f, 8);
   ASSERT_EQ("", one.failure);
   ASSERT_EQ("", many.failure);
-  EXPECT_EQ(120000, one.map.map.points.npoints());
-  EXPECT_GT(one.map.map.pieces.size(), 4u);
-  EXPECT_EQ(one.map.map.points.q, many.map.map.points.q);
-  EXPECT_EQ(one.map.map.points.x, many.map.map.points.x);
-  EXPECT_EQ(one.map.map.points.indexed, many.map.map.points.indexed);
-  EXPECT_EQ(one.map.mad, many.map.mad);
-  EXPECT_EQ(one.map.bs, many.map.bs);
+  EXPECT_EQ(120000, one.source.text.points.npoints());
+  EXPECT_GT(one.source.text.pieces.size(), 4u);
+  EXPECT_EQ(one.source.text.points.q, many.source.text.points.q);
+  EXPECT_EQ(one.source.text.points.x, many.source.text.points.x);
+  EXPECT_EQ(one.source.text.points.indexed, many.source.text.points.indexed);
+  EXPECT_EQ(one.source.columns.fit, many.source.columns.fit);
+  EXPECT_EQ(one.source.columns.sem, many.source.columns.sem);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "grains/grain_files.hpp"
 #include "maps/map_header.hpp"
 #include "maps/map_layout.hpp"
-#include "maps/raw_map.hpp"
+#include "maps/map_source.hpp"
 #include "grains/raw_map_fixtures.hpp"
 #include "support/scratch_dir.hpp"
 
@@ -46,9 +46,11 @@ std::string grain_map_of(const scratch_dir& dir, const std::string& text, int th
                          const reconstruction* r = nullptr) {
   dir.write("m_001.ang", text);
   const std::string path = dir.file("m_001.ang");
-  const map_header header = read_map_header(path);
-  raw_map map = read_raw_map(path, header.nheader, std::nullopt, threads);
-  const map_layout layout = lay_out_points(map, header.grid, header.phases, 0, threads);
+  source_map source;
+  read_source_header(path, map_format::ang, source);
+  read_source_points(source, {}, threads);
+  const text_map& map = source.text;
+  const map_layout& layout = source.layout;
   const reconstruction fake = two_grains(map.points.npoints());
   const reconstruction& grains = r ? *r : fake;
   {

@@ -7,7 +7,7 @@
 
 #include "maps/map_header.hpp"
 #include "maps/map_layout.hpp"
-#include "maps/raw_map.hpp"
+#include "maps/map_source.hpp"
 #include "grains/raw_map_fixtures.hpp"
 #include "maps/refusal.hpp"
 #include "io/io_error.hpp"
@@ -20,8 +20,8 @@ using test::raw_map_spec;
 using test::scratch_dir;
 
 struct read_result {
-  raw_map map;
-  map_layout layout;
+  source_map source;
+
   std::string failure;  // "io: MESSAGE" or "refused: MESSAGE"; empty when read
 };
 
@@ -32,9 +32,8 @@ read_result read_map(const std::string& text, std::optional<float> min_ci = std:
   const std::string path = dir.file("m_001.ang");
   read_result r;
   try {
-    const map_header header = read_map_header(path);
-    r.map = read_raw_map(path, header.nheader, min_ci, threads);
-    r.layout = lay_out_points(r.map, header.grid, header.phases, symmetry, threads);
+    read_source_header(path, map_format::ang, r.source);
+    read_source_points(r.source, {min_ci, std::nullopt, symmetry}, threads);
   } catch (const refusal& e) {
     r.failure = "refused: " + std::string(e.what());
   } catch (const io_error& e) {
@@ -56,7 +55,7 @@ TEST(RawMap, PointsRowsAndIndexedPoints) {
   s.grain = [](int r, int c) { return r == 1 && c == 2 ? -1 : 0; };
   const read_result r = read_map(test::raw_map_text(s));
   ASSERT_EQ("", r.failure);
-  const map_points& p = r.map.points;
+  const map_points& p = r.source.text.points;
   EXPECT_TRUE(p.hexagonal);
   EXPECT_EQ((std::vector<long>{0, 5, 9, 14}), p.row_start);
   EXPECT_EQ((std::vector<int>{0, 1, 0}), p.row_offset);
@@ -64,8 +63,8 @@ TEST(RawMap, PointsRowsAndIndexedPoints) {
   EXPECT_EQ(0, p.indexed[7]);  // the unindexed marker
   EXPECT_EQ(13, std::count(p.indexed.begin(), p.indexed.end(), 1));
   EXPECT_EQ(std::vector<int>{3}, p.phase_class);
-  EXPECT_FALSE(r.layout.degrees);
-  EXPECT_FLOAT_EQ(1.0f, r.layout.xstep);
+  EXPECT_FALSE(r.source.layout.degrees);
+  EXPECT_FLOAT_EQ(1.0f, r.source.layout.xstep);
   // The quaternion of the angles.
   orientation::quat q;
   orientation::etoq({0.348f, 0.2508f, 0.5492f}, q);
@@ -82,8 +81,8 @@ TEST(RawMap, DegreesWithTheirOwnMarkerAndZeroAngles) {
   text += "0 0 45 0 2\n";  // phi1 = Phi = 0: what tjmap leaves undrawn
   const read_result r = read_map(text);
   ASSERT_EQ("", r.failure);
-  EXPECT_TRUE(r.layout.degrees);
-  EXPECT_EQ((point_array<std::uint8_t>{1, 0, 1, 1, 1, 1, 0}), r.map.points.indexed);
+  EXPECT_TRUE(r.source.layout.degrees);
+  EXPECT_EQ((point_array<std::uint8_t>{1, 0, 1, 1, 1, 1, 0}), r.source.text.points.indexed);
 }
 
 TEST(RawMap, MinimumConfidenceIndex) {
@@ -93,7 +92,7 @@ TEST(RawMap, MinimumConfidenceIndex) {
   s.ci = [](int, int c) { return 0.1f * float(c); };
   const read_result r = read_map(test::raw_map_text(s), 0.15f);
   ASSERT_EQ("", r.failure);
-  EXPECT_EQ((point_array<std::uint8_t>{0, 0, 1, 1}), r.map.points.indexed);
+  EXPECT_EQ((point_array<std::uint8_t>{0, 0, 1, 1}), r.source.text.points.indexed);
 }
 
 TEST(RawMap, PhasesFromTheHeaderBlocks) {
@@ -101,15 +100,15 @@ TEST(RawMap, PhasesFromTheHeaderBlocks) {
   const std::string lines = "0.1 0.2 0.3 0 0 1 1 2\n0.1 0.2 0.3 1 0 1 1 1\n";
   read_result r = read_map(two + lines);
   ASSERT_EQ("", r.failure);
-  EXPECT_EQ((point_array<std::uint8_t>{1, 0}), r.map.points.phase);
-  EXPECT_EQ((std::vector<int>{3, 2}), r.map.points.phase_class);
-  EXPECT_EQ((std::vector<int>{1, 2}), r.layout.phase_numbers);
+  EXPECT_EQ((point_array<std::uint8_t>{1, 0}), r.source.text.points.phase);
+  EXPECT_EQ((std::vector<int>{3, 2}), r.source.text.points.phase_class);
+  EXPECT_EQ((std::vector<int>{1, 2}), r.source.layout.phase_numbers);
   // One block: phase 0 is that block; no Symmetry line: cubic, said.
   r = read_map("# Phase 4\n0.1 0.2 0.3 0 0 1 1 0\n0.1 0.2 0.3 1 0 1 1 4\n");
   ASSERT_EQ("", r.failure);
-  EXPECT_EQ((point_array<std::uint8_t>{0, 0}), r.map.points.phase);
-  EXPECT_EQ(std::vector<int>{3}, r.map.points.phase_class);
-  EXPECT_EQ(std::vector<std::string>{"phase 4 has no Symmetry line: cubic"}, r.layout.notes);
+  EXPECT_EQ((point_array<std::uint8_t>{0, 0}), r.source.text.points.phase);
+  EXPECT_EQ(std::vector<int>{3}, r.source.text.points.phase_class);
+  EXPECT_EQ(std::vector<std::string>{"phase 4 has no Symmetry line: cubic"}, r.source.layout.notes);
   // Every Laue class: the header's codes of the lower symmetries.
   std::string six;
   int k = 0;
@@ -117,12 +116,12 @@ TEST(RawMap, PhasesFromTheHeaderBlocks) {
     six += "# Phase " + std::to_string(++k) + "\n# Symmetry " + std::to_string(code) + "\n";
   r = read_map(six + "0.1 0.2 0.3 0 0 1 1 1\n0.1 0.2 0.3 1 0 1 1 6\n");
   ASSERT_EQ("", r.failure);
-  EXPECT_EQ((std::vector<int>{6, 7, 9, 8, 10, 11}), r.map.points.phase_class);
+  EXPECT_EQ((std::vector<int>{6, 7, 9, 8, 10, 11}), r.source.text.points.phase_class);
   // --symmetry overrides every class, and gives phases without a block one.
   r = read_map(two + lines + "0.1 0.2 0.3 2 0 1 1 7\n", std::nullopt, 5);
   ASSERT_EQ("", r.failure);
-  EXPECT_EQ((std::vector<int>{5, 5, 5}), r.map.points.phase_class);
-  EXPECT_EQ((std::vector<int>{1, 2, 7}), r.layout.phase_numbers);
+  EXPECT_EQ((std::vector<int>{5, 5, 5}), r.source.text.points.phase_class);
+  EXPECT_EQ((std::vector<int>{1, 2, 7}), r.source.layout.phase_numbers);
 }
 
 TEST(RawMap, DamagedAndRefusedMaps) {
@@ -187,11 +186,11 @@ TEST(RawMap, SameOnOneThreadAndOnMany) {
   const std::string text = test::raw_map_text(s) + "\n\n";
   const read_result one = read_map(text, 0.5f, 0, 1), many = read_map(text, 0.5f, 0, 8);
   ASSERT_EQ("", one.failure);
-  EXPECT_EQ(100000, one.map.points.npoints());
-  EXPECT_EQ(one.map.points.q, many.map.points.q);
-  EXPECT_EQ(one.map.points.indexed, many.map.points.indexed);
-  EXPECT_EQ(one.map.points.row_start, many.map.points.row_start);
-  EXPECT_EQ(one.map.pieces.size(), many.map.pieces.size());
+  EXPECT_EQ(100000, one.source.text.points.npoints());
+  EXPECT_EQ(one.source.text.points.q, many.source.text.points.q);
+  EXPECT_EQ(one.source.text.points.indexed, many.source.text.points.indexed);
+  EXPECT_EQ(one.source.text.points.row_start, many.source.text.points.row_start);
+  EXPECT_EQ(one.source.text.pieces.size(), many.source.text.pieces.size());
 }
 
 }  // namespace

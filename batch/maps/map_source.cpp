@@ -1,0 +1,108 @@
+#include "maps/map_source.hpp"
+
+#include <cstdio>
+
+#include "maps/ang_map.hpp"
+#include "maps/ctf_map.hpp"
+#include "maps/refusal.hpp"
+#include "io/io_error.hpp"
+
+namespace tjmap {
+namespace {
+
+std::string g_text(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+/// The checks of a map's points before they are laid out.
+void check_points(const std::string& path, const text_map& map, int nheader) {
+  if (map.points.npoints() == 0)
+    throw io_error(path + ": no data line after its " + std::to_string(nheader) + " header lines");
+  if (map.points.npoints() > 0x7fffffffL)
+    throw refusal(path + ": " + std::to_string(map.points.npoints()) +
+                  " points: a map is reconstructed with fewer than 2^31 points");
+}
+
+}  // namespace
+
+map_format format_of_extension(const std::string& extension) {
+  return extension == ".ctf" ? map_format::ctf : map_format::ang;
+}
+
+void check_source_options(const std::string& path, map_format format, const source_options& o) {
+  if (format == map_format::ctf && o.min_ci)
+    throw refusal(path +
+                  ": --min-ci takes the confidence index of an \".ang\" map; a "
+                  "Channel Text File has none: --min-mad X leaves out the points whose MAD "
+                  "is above X");
+  if (format == map_format::ang && o.min_mad)
+    throw refusal(path +
+                  ": --min-mad takes the MAD of a Channel Text File (.ctf); an "
+                  "\".ang\" map has none: --min-ci X leaves out the points whose confidence "
+                  "index is below X");
+}
+
+std::string source_map::point_name(long i) const {
+  const long line = line_of_point(text, i);
+  std::string s = "point " + std::to_string(i + 1);
+  if (line > 0) s += " (line " + std::to_string(line) + ")";
+  return s + " at x " + g_text(float(text.points.x[std::size_t(i)])) + ", y " +
+         g_text(float(text.points.y[std::size_t(i)]));
+}
+
+void read_source_header(const std::string& path, map_format format, source_map& m) {
+  m.path = path;
+  m.format = format;
+  if (format == map_format::ang) {
+    m.ang = read_map_header(path);
+    return;
+  }
+  m.ctf = read_ctf_header(path);
+  std::string mode = m.ctf.job_mode;
+  for (char& c : mode) c = char(c | 0x20);
+  if (!m.ctf.job_mode.empty() && mode != "grid")
+    throw refusal(path + ": its JobMode is " + m.ctf.job_mode +
+                  ", not Grid: its points lie at scattered places, not on a grid, and "
+                  "grains are reconstructed on a grid only");
+}
+
+void read_source_points(source_map& m, const source_options& o, int threads,
+                        piece_progress* progress) {
+  layout_rules rules;
+  rules.path = m.path;
+  rules.name = [&m](long i) { return m.point_name(i); };
+  if (m.format == map_format::ang) {
+    read_ang_map(m.text, m.path, m.ang.nheader, o.min_ci, threads, progress);
+    check_points(m.path, m.text, m.ang.nheader);
+    rules.max_angle = m.text.max_angle;
+    m.layout = lay_out_points(m.text.points, rules, m.ang.grid, m.ang.phases, o.symmetry, threads);
+    return;
+  }
+  const ctf_header& h = m.ctf;
+  ctf_map ctf = read_ctf_map(m.path, h, o.min_mad, threads);
+  m.text = std::move(ctf.map);
+  m.columns = std::move(ctf.columns);
+  check_points(m.path, m.text, h.nheader);
+  rules.max_angle = m.text.max_angle;
+  rules.degrees = true;
+  rules.grid_from_shift = true;
+  rules.phase_value = "first";
+  rules.phase_lines = true;
+  m.layout = lay_out_points(m.text.points, rules, h.grid(), h.blocks(), o.symmetry, threads);
+  m.warnings = ctf_grid_warnings(h, ctf.data_lines, ctf.cut_short, m.text.points.npoints(),
+                                 m.layout);
+  m.source_kind = "a Channel Text File";
+  for (const ctf_phase& p : h.phases) {
+    source_phase s;
+    s.name = p.name;
+    s.info = "Laue group " + std::to_string(p.laue_group) + " of the source";
+    s.class_code = o.symmetry != 0 ? o.symmetry : class_of_laue_group(p.laue_group);
+    s.lattice = p.lattice;
+    m.phases.push_back(s);
+  }
+  m.columns_text = "IQ (the source's BC) CI (1; -1 for phase 0, not indexed) Phase SEM (BS) Fit (MAD)";
+}
+
+}  // namespace tjmap

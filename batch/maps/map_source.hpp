@@ -1,0 +1,86 @@
+#pragma once
+// The one entry to a map of any format: its header, then its points laid out as the
+// reconstruction takes them, with what a grain map made from it carries over, the
+// warnings of its grid, and the words its messages name its points by. Each format is
+// one source behind it; a program asks only which format a file is, and whether its own
+// text can be rewritten (an ".ang") or a grain map must be made from the points.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "maps/ang_columns.hpp"
+#include "maps/ctf_header.hpp"
+#include "maps/map_header.hpp"
+#include "maps/map_layout.hpp"
+#include "maps/piece_progress.hpp"
+#include "maps/text_map.hpp"
+
+namespace tjmap {
+
+/// The formats a map comes in.
+enum class map_format {
+  ang,  ///< an ".ang" text file
+  ctf,  ///< a Channel Text File (".ctf"): angles always degrees, no grid kind stated
+};
+
+/// The extensions of the formats, in the order a name is tried.
+inline constexpr const char* map_extensions[] = {".ang", ".ctf"};
+
+/// The format of a map file's extension (one of map_extensions).
+map_format format_of_extension(const std::string& extension);
+
+/// What the sources take from the command line.
+struct source_options {
+  std::optional<float> min_ci;   ///< ".ang": points of a lower confidence index join no grain
+  std::optional<float> min_mad;  ///< ".ctf": points of a larger MAD join no grain
+  int symmetry = 0;              ///< class code that overrides every phase's, 0: none
+};
+
+/// Refuses (refusal) an option that the format has no column for: checked once, where a
+/// run begins, naming the map.
+void check_source_options(const std::string& path, map_format format, const source_options& o);
+
+/// One phase as a grain map made from the points describes it.
+struct source_phase {
+  std::string name;
+  std::string info;                   ///< a line on where its class came from
+  int class_code = 0;                 ///< the library's class code
+  std::array<float, 6> lattice{};     ///< a, b, c, alpha, beta, gamma
+};
+
+/// A map as its source gives it.
+struct source_map {
+  std::string path;
+  map_format format = map_format::ang;
+  text_map text;          ///< its pieces and points
+  ang_columns columns;    ///< a format other than ".ang": what its grain map carries over
+  map_layout layout;      ///< set by read_source_points
+  std::vector<std::string> warnings;  ///< of its grid, each a sentence
+  /// A format other than ".ang": the grain map's description of its source, its phases
+  /// and the columns it carries.
+  std::string source_kind;
+  std::vector<source_phase> phases;
+  std::string columns_text;
+
+  /// True when the grain map is the file's own text rewritten (an ".ang").
+  bool rewritable() const { return format == map_format::ang; }
+  /// Point i as messages name it: "point 7 (line 40) at x 1.5, y 0".
+  std::string point_name(long i) const;
+
+  map_header ang;  ///< ".ang": the header
+  ctf_header ctf;  ///< ".ctf": the header
+};
+
+/// Reads the header of the map at path into m (refusing what the format cannot be read
+/// as). Throws io_error naming the file when it cannot be read.
+void read_source_header(const std::string& path, map_format format, source_map& m);
+
+/// Reads the points of the map whose header m holds, lays them out and tells the
+/// warnings of its grid, on `threads` threads (the same for any number). With progress
+/// (an ".ang"), its pieces are told as they are cut and parsed.
+void read_source_points(source_map& m, const source_options& o, int threads,
+                        piece_progress* progress = nullptr);
+
+}  // namespace tjmap
