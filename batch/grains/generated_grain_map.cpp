@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "grains/grain_files.hpp"
-#include "maps/parallel_for.hpp"
+#include "grains/angle_texts.hpp"
+#include "grains/grain_map_rewrite.hpp"
+#include "grains/grain_table.hpp"
+#include "grains/segment_file.hpp"
+#include "io/ordered_ring.hpp"
 #include "maps/phase_blocks.hpp"
 
 namespace tjmap {
@@ -110,22 +113,17 @@ void write_generated_grain_map(const map_points& points, const ang_columns& colu
   write_all(out.fd(), header_text.data(), header_text.size(), out.path(), what);
   const long n = points.npoints();
   const long nstretches = (n + points_per_stretch - 1) / points_per_stretch;
-  // Workers make the lines of as many stretches as there are workers, then they are
-  // written in order, and so on.
-  const long batch = std::clamp<long>(nstretches, 1, std::max(1, threads));
-  std::vector<std::vector<char>> texts(static_cast<std::size_t>(batch));
-  for (long first = 0; first < nstretches; first += batch) {
-    const long count = std::min(batch, nstretches - first);
-    parallel_for(count, threads, [&](long j, int) {
-      const long s = first + j;
-      make_lines(points, columns, grain_of, angle_texts, s * points_per_stretch,
-                 std::min(n, (s + 1) * points_per_stretch), texts[std::size_t(j)]);
-    });
-    for (long j = 0; j < count; ++j) {
-      const std::vector<char>& text = texts[std::size_t(j)];
-      write_all(out.fd(), text.data(), text.size(), out.path(), what);
-    }
-  }
+  // Workers make the lines of a stretch each; they are written in order.
+  run_ordered_ring(
+      nstretches, threads,
+      [&](long k, std::vector<char>&, std::vector<char>& text) {
+        make_lines(points, columns, grain_of, angle_texts, k * points_per_stretch,
+                   std::min(n, (k + 1) * points_per_stretch), text);
+        return text.size();
+      },
+      [&](long, const char* data, std::size_t size) {
+        write_all(out.fd(), data, size, out.path(), what);
+      });
 }
 
 }  // namespace tjmap

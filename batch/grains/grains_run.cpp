@@ -8,7 +8,10 @@
 #include <thread>
 
 #include "grains/generated_grain_map.hpp"
-#include "grains/grain_files.hpp"
+#include "grains/angle_texts.hpp"
+#include "grains/grain_map_rewrite.hpp"
+#include "grains/grain_table.hpp"
+#include "grains/segment_file.hpp"
 #include "grains/options.hpp"
 #include "grains/progress_line.hpp"
 #include "maps/map_source.hpp"

@@ -54,25 +54,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   try {
-    tjmap::ctf_map ctf_read;
-    tjmap::text_map& map = ctf_read.map;
-    tjmap::map_layout layout;
+    tjmap::source_map m;
+    tjmap::read_source_header(path, ctf ? tjmap::map_format::ctf : tjmap::map_format::ang, m);
+    tjmap::source_options o;
+    (ctf ? o.min_mad : o.min_ci) = minimum;
+    o.symmetry = symmetry;
+    tjmap::read_source_points(m, o, threads);
     if (ctf) {
-      const tjmap::ctf_header header = tjmap::read_ctf_header(path);
-      ctf_read = tjmap::read_ctf_map(path, header, minimum, threads);
-      layout = tjmap::lay_out_points(map, header.grid(), header.blocks(), symmetry, threads,
-                                     tjmap::map_format::ctf);
-      (void)tjmap::ctf_grid_warnings(header, ctf_read, layout);
-      (void)tjmap::ctf_grain_map_header("m.ctf", header, ctf_read, layout, symmetry);
-      const std::size_t n = ctf_read.phase_id.size();
-      if (n != std::size_t(map.points.npoints()) || ctf_read.bc.size() != n ||
-          ctf_read.bs.size() != n || ctf_read.mad.size() != n)
+      (void)tjmap::generated_grain_map_header("m.ctf", m);
+      const std::size_t n = m.columns.phase.size();
+      if (n != std::size_t(m.text.points.npoints()) || m.columns.iq.size() != n ||
+          m.columns.sem.size() != n || m.columns.fit.size() != n)
         __builtin_trap();
-    } else {
-      const tjmap::map_header header = tjmap::read_map_header(path);
-      map = tjmap::read_raw_map(path, header.nheader, minimum, threads);
-      layout = tjmap::lay_out_points(map, header.grid, header.phases, symmetry, threads);
     }
+    const tjmap::map_layout& layout = m.layout;
+    const tjmap::text_map& map = m.text;
     const tjmap::map_points& pts = map.points;
     if (pts.row_start.empty() || pts.row_start.back() != pts.npoints()) __builtin_trap();
     if (pts.row_offset.size() + 1 != pts.row_start.size()) __builtin_trap();

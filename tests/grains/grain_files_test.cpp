@@ -7,7 +7,10 @@
 #include <climits>
 #include <vector>
 
-#include "grains/grain_files.hpp"
+#include "grains/angle_texts.hpp"
+#include "grains/grain_map_rewrite.hpp"
+#include "grains/grain_table.hpp"
+#include "grains/segment_file.hpp"
 #include "maps/map_header.hpp"
 #include "maps/map_layout.hpp"
 #include "maps/map_source.hpp"

@@ -1,4 +1,4 @@
-#include "grains/grain_files.hpp"
+#include "grains/grain_map_rewrite.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -15,18 +15,10 @@
 #include "maps/parallel_for.hpp"
 #include "io/io_error.hpp"
 #include "io/mapped_file.hpp"
+#include "io/ordered_ring.hpp"
 
 namespace tjmap {
 namespace {
-
-/// The angle as "%10.5f"; an angle that would not fit ten characters (none that qtoe
-/// gives) is written as 0.
-void put_angle(float v, char* out) {
-  char buf[64];
-  int n = std::snprintf(buf, sizeof buf, "%10.5f", double(v));
-  if (n != 10 || !std::isfinite(v)) n = std::snprintf(buf, sizeof buf, "%10.5f", 0.0);
-  std::memcpy(out, buf, 10);
-}
 
 bool is_blank_line(const char* p, const char* end) {
   while (p < end && (*p == ' ' || *p == '\t')) ++p;
@@ -43,45 +35,6 @@ void read_exactly(const owned_fd& fd, const std::string& path, long long from, s
   }
 }
 
-/// Appends v in fixed notation with the decimals given, as "%.*f" writes it (the exact
-/// value correctly rounded), at a fraction of its cost: a segment file has tens of
-/// thousands of lines.
-void put_fixed(std::string& t, double v, int decimals) {
-  char buf[400];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  t.append(buf, r.ptr);
-}
-
-void put_int(std::string& t, long v) {
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  t.append(buf, r.ptr);
-}
-
-/// The text of one angle of a grain's angle text, without its leading blanks.
-std::string angle_of(const std::vector<char>& texts, std::size_t grain, int i) {
-  const char* p = texts.data() + grain * angle_text_width + std::size_t(i) * 10;
-  std::size_t b = 0;
-  while (b < 10 && p[b] == ' ') ++b;
-  return std::string(p + b, 10 - b);
-}
-
-}  // namespace
-
-std::vector<char> grain_angle_texts(const reconstruction& r, bool degrees) {
-  std::vector<char> texts((r.grains.size() + 1) * angle_text_width);
-  for (int i = 0; i < 3; ++i) put_angle(0.0f, texts.data() + 10 * std::size_t(i));
-  for (std::size_t g = 0; g < r.grains.size(); ++g) {
-    orientation::euler3 e;
-    orientation::qtoe(r.grains[g].mean, e);
-    if (degrees) orientation::radtod3(e, e);
-    char* out = texts.data() + (g + 1) * angle_text_width;
-    for (int i = 0; i < 3; ++i) put_angle(e[std::size_t(i)], out + 10 * i);
-  }
-  return texts;
-}
-
-namespace {
 
 /// Calls data(line, line_end, next) for every data line of the piece [p, e) and
 /// blank(line, next) for every blank one, in order.
@@ -154,15 +107,6 @@ std::size_t rewritten_size(const map_piece& pc) {
          angle_text_width * std::size_t(pc.npoints);
 }
 
-/// The text of grain 0 alone: what every line carries until the grains are known.
-const std::vector<char>& placeholder_texts() {
-  static const std::vector<char> texts = [] {
-    std::vector<char> t(angle_text_width);
-    for (int i = 0; i < 3; ++i) put_angle(0.0f, t.data() + 10 * i);
-    return t;
-  }();
-  return texts;
-}
 
 /// Thrown by a worker of write_pieces whose piece will not come: the reading stopped.
 struct reading_stopped {};
@@ -222,55 +166,17 @@ void write_pieces(const text_map& map, const std::vector<int>* grain_of,
   };
   put(header.data(), header.size(), 0);
 
-  // The pieces are rewritten by the workers into a ring of slots and written by this
-  // thread in file order, one after another, as one writer writes a file: more writers to
-  // one file only queue on its lock in the kernel. Each slot tells by itself which piece
-  // may go into it next and which it holds, so that a hand-over wakes one thread only.
-  const int workers = int(std::clamp<long>(npieces, 1, std::max(1, threads)));
-  const long nslots = 2L * workers;
-  struct slot {
-    std::vector<char> text, rewritten;
-    std::size_t size = 0;
-    std::atomic<long> next{0};   // the piece that may be rewritten into it next
-    std::atomic<long> held{-1};  // the piece it holds, rewritten
-  };
-  constexpr long stop = -2;  // in next and held: a failure stopped the work
-  std::vector<slot> slots(static_cast<std::size_t>(nslots));
-  for (long i = 0; i < nslots; ++i) slots[std::size_t(i)].next = i;
-  std::atomic<long> next_piece{0};
-  std::atomic<bool> failed{false};
-  std::exception_ptr failure;
-  std::mutex failure_mutex;
-  auto fail = [&](std::exception_ptr e) {
-    {
-      std::lock_guard lock(failure_mutex);
-      if (!failure) failure = e;
-    }
-    failed = true;
-    for (slot& s : slots) {
-      s.next = stop;
-      s.next.notify_all();
-      s.held = stop;
-      s.held.notify_all();
-    }
-  };
-  auto work = [&] {
-    for (;;) {
-      const long k = next_piece.fetch_add(1);
-      if (k >= npieces || failed) return;
-      slot& s = slots[std::size_t(k % nslots)];
-      for (long n = s.next.load(); n != k; n = s.next.load()) {
-        if (n == stop) return;
-        s.next.wait(n);
-      }
-      try {
+  // The pieces are rewritten by workers and written by this thread in file order.
+  long long place = map.data_start;
+  run_ordered_ring(
+      npieces, threads,
+      [&](long k, std::vector<char>& text, std::vector<char>& rewritten) {
         if (progress && !progress->wait_parsed(k)) throw reading_stopped{};
         const map_piece& pc = map.pieces[std::size_t(k)];
         const std::size_t n = std::size_t(pc.end - pc.begin);
-        s.text.resize(n);
-        read_exactly(in, map.path, pc.begin, n, s.text.data());
-        s.rewritten.resize(n - std::size_t(pc.cut_bytes) +
-                           angle_text_width * std::size_t(pc.npoints));
+        text.resize(n);
+        read_exactly(in, map.path, pc.begin, n, text.data());
+        rewritten.resize(n - std::size_t(pc.cut_bytes) + angle_text_width * std::size_t(pc.npoints));
         const std::vector<int>* grains = grain_of;
         const std::vector<char>* texts = &angle_texts;
         if (handoff) {
@@ -279,38 +185,14 @@ void write_pieces(const text_map& map, const std::vector<int>* grain_of,
           handoff->placeholder[std::size_t(k)] = grains == nullptr;
         }
         // Without grains no point is looked up (the reader may be numbering them still).
-        s.size = rewrite_piece(s.text.data(), s.text.data() + n, grains ? pc.first_point : 0,
-                               grains, *texts, s.rewritten.data());
-      } catch (...) {
-        fail(std::current_exception());
-        return;
-      }
-      s.held = k;
-      s.held.notify_one();
-    }
-  };
-  std::vector<std::thread> pool;
-  pool.reserve(std::size_t(workers));
-  for (int w = 0; w < workers; ++w) pool.emplace_back(work);
-  try {
-    long long place = map.data_start;
-    for (long k = 0; k < npieces && !failed; ++k) {
-      slot& s = slots[std::size_t(k % nslots)];
-      long h = s.held.load();
-      for (; h != k && h != stop; h = s.held.load()) s.held.wait(h);
-      if (h == stop) break;
-      put(s.rewritten.data(), s.size, place);
-      place += (long long)s.size;
-      if (handoff) handoff->wrote(k + 1);
-      s.held = -1;
-      s.next = k + nslots;
-      s.next.notify_one();
-    }
-  } catch (...) {
-    fail(std::current_exception());
-  }
-  for (std::thread& t : pool) t.join();
-  if (failure) std::rethrow_exception(failure);
+        return rewrite_piece(text.data(), text.data() + n, grains ? pc.first_point : 0, grains,
+                             *texts, rewritten.data());
+      },
+      [&](long k, const char* data, std::size_t size) {
+        put(data, size, place);
+        place += (long long)size;
+        if (handoff) handoff->wrote(k + 1);
+      });
 }
 
 }  // namespace
@@ -394,59 +276,6 @@ void grain_map_writer::finish(const std::vector<int>& grain_of,
   });
   early_.join();
   if (early_failure_) std::rethrow_exception(early_failure_);
-}
-
-std::string segment_file_text(const segment_file_header& h, const reconstruction& r) {
-  std::string t;
-  t += "# Triple-junction segments of " + h.source + " (section " + std::to_string(h.section) +
-       ")\n";
-  t += "# Options: " + h.options + "\n";
-  t += "# Grains: " + std::to_string(r.grains.size()) +
-       ", junctions: " + std::to_string(r.junctions.size()) +
-       ", segments: " + std::to_string(r.segments.size()) + "\n";
-  t += "# Columns: grain1 grain2 end1grain end2grain section length x1 y1 x2 y2\n";
-  for (const segment_record& s : r.segments) {
-    for (const long v :
-         {long(s.grain1), long(s.grain2), long(s.end1grain), long(s.end2grain), long(h.section)}) {
-      put_int(t, v);
-      t += ' ';
-    }
-    for (const double v : {s.length, s.x1, s.y1, s.x2}) {
-      put_fixed(t, v, 6);
-      t += ' ';
-    }
-    put_fixed(t, s.y2, 6);
-    t += '\n';
-  }
-  return t;
-}
-
-std::string grain_table_text(const reconstruction& r, const map_layout& layout,
-                             const std::vector<char>& angle_texts) {
-  std::string t = "grain,phase,points,area,x,y,phi1,Phi,phi2,spread\n";
-  const double cell = double(layout.xstep) * double(layout.ystep);
-  for (std::size_t g = 0; g < r.grains.size(); ++g) {
-    const grain_record& gr = r.grains[g];
-    const int phase = gr.phase >= 0 && std::size_t(gr.phase) < layout.phase_numbers.size()
-                          ? layout.phase_numbers[std::size_t(gr.phase)]
-                          : gr.phase;
-    put_int(t, long(g + 1));
-    t += ',';
-    put_int(t, phase);
-    t += ',';
-    put_int(t, gr.npoints);
-    t += ',';
-    put_fixed(t, double(gr.npoints) * cell, 6);
-    t += ',';
-    put_fixed(t, gr.x, 6);
-    t += ',';
-    put_fixed(t, gr.y, 6);
-    for (int i = 0; i < 3; ++i) t += ',' + angle_of(angle_texts, g + 1, i);
-    t += ',';
-    put_fixed(t, double(gr.spread) * 180.0 / double(orientation::const1), 4);
-    t += '\n';
-  }
-  return t;
 }
 
 }  // namespace tjmap

@@ -1,8 +1,7 @@
 #pragma once
-// The three files made from a map's reconstruction: the grain map (the map with every
-// point's angles replaced by its grain's mean), the triple-junction segment file in the
-// form tjmap reads, and the grain table (CSV). Each is written through replacement_file:
-// whole or not at all, put in place only by commit.
+// The grain map of an ".ang" map: the map's own text with every data line's angles
+// replaced by its grain's mean, written through replacement_file (whole or not at all, put
+// in place only by commit), begun while the map is still being read.
 
 #include <exception>
 #include <memory>
@@ -10,20 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include "maps/map_layout.hpp"
+#include "grains/angle_texts.hpp"
 #include "maps/piece_progress.hpp"
 #include "maps/text_map.hpp"
 #include "io/file_io.hpp"
 #include "reconstruct/reconstruction.hpp"
 
 namespace tjmap {
-
-/// Width of the three angles that replace a data line's text up to its third angle.
-inline constexpr std::size_t angle_text_width = 30;
-
-/// The three angles of every grain (text of grain n at n * angle_text_width; grain 0,
-/// the points of no grain, is 0 0 0), each "%10.5f" in the map's units.
-std::vector<char> grain_angle_texts(const reconstruction& r, bool degrees);
 
 /// Writes the grain map of the map into out, which must be empty: the header lines as
 /// they are, every data line with its text up to the end of the third angle replaced by
@@ -65,20 +57,5 @@ class grain_map_writer {
   std::thread early_;
   std::exception_ptr early_failure_;
 };
-
-/// What the header of the segment file says of its run.
-struct segment_file_header {
-  std::string source;   ///< the map's file name
-  std::string options;  ///< the options in effect, as they would be given
-  int section = 0;      ///< the map number
-};
-
-/// The segment file: "#" header lines (source, options, counts, the columns), then one
-/// line per segment: grain1 grain2 end1grain end2grain section length x1 y1 x2 y2.
-std::string segment_file_text(const segment_file_header& header, const reconstruction& r);
-
-/// The grain table: grain,phase,points,area,x,y,phi1,Phi,phi2,spread, one row per grain.
-std::string grain_table_text(const reconstruction& r, const map_layout& layout,
-                             const std::vector<char>& angle_texts);
 
 }  // namespace tjmap
