@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "input/number_text.hpp"
+#include "input/plain_line.hpp"
 
 namespace tjmap {
 namespace {
@@ -10,22 +10,13 @@ namespace {
 constexpr long long piece_size = 512 * 1024;  // bytes of the file whose lines make a piece
 constexpr std::size_t read_more = 64 * 1024;  // read after a piece for its last line
 
-inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
 /// The five numbers of the ordinary line [line, lf) (lf at its line feed) into v; false
 /// when the line is anything else.
-bool read_ordinary_line(const char* line, float v[5]) {
-  const char* p = line;
-  for (int i = 0; i < 5; ++i) {
-    while (is_blank(*p)) ++p;
-    const char* q = scan_plain_real(p, v[i]);
-    if (!q) return false;
-    const char c = *q;
-    // The first four end at a blank; the fifth at a blank or the line's end (a carriage
-    // return before the line feed is one).
-    if (!(is_blank(c) || (i == 4 && (c == '\r' || c == '\n')))) return false;
-    p = q;
-  }
+bool read_ordinary_line(const char* line, const char* lf, float v[5]) {
+  plain_five f;
+  if (!split_plain_five(line, lf, f)) return false;
+  for (int i = 0; i < 5; ++i)
+    if (!plain_float(f.value[i], v[i])) return false;
   return true;
 }
 
@@ -177,7 +168,7 @@ void parallel_points::convert(piece& pc, long index) {
         lf = static_cast<const char*>(std::memchr(text.data() + at, '\n', have - at));
       }
       float v[5];
-      if (!read_ordinary_line(text.data() + at, v)) {
+      if (!read_ordinary_line(text.data() + at, lf, v)) {
         pc.stopped = true;
         pc.stop_offset = line_start;
         return;

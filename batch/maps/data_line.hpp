@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "input/number_text.hpp"
+#include "input/plain_line.hpp"
 
 namespace tjmap {
 
@@ -50,6 +51,23 @@ inline data_line split_data_line(const char* line, const char* end, bool want_ci
   data_line d;
   const char* p = line;
   bool after_comma = false;
+  // A plain line's first five values are taken by the quick splitter; from the sixth on,
+  // and for any other line from the first, the values are taken one by one below.
+  if (plain_five f; split_plain_five(line, end, f) && ends_value(f.value[4].end, end) &&
+                    plain_float(f.value[0], d.v[0]) && plain_float(f.value[1], d.v[1]) &&
+                    plain_float(f.value[2], d.v[2]) && plain_double(f.value[3], d.xy[0]) &&
+                    plain_double(f.value[4], d.xy[1])) {
+    d.v[3] = float(d.xy[0]);
+    d.v[4] = float(d.xy[1]);
+    d.columns = 5;
+    d.cut = std::size_t(f.value[2].end - line);
+    p = f.value[4].end;
+    while (p < end && is_blank(*p)) ++p;
+    after_comma = p < end && *p == ',';
+    if (after_comma) ++p;
+  } else {
+    d = data_line{};
+  }
   for (;;) {
     while (p < end && is_blank(*p)) ++p;
     if (p < end && *p == '\r' && p + 1 == end) ++p;
