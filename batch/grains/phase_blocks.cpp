@@ -1,5 +1,7 @@
 #include "grains/phase_blocks.hpp"
 
+#include <orientation/orientation.hpp>
+
 #include <iterator>
 
 #include "input/header_text.hpp"
@@ -78,34 +80,34 @@ constexpr class_names classes[] = {
     {6, 8, "hexagonal-low"},   // 6, 6/m
     {23, 10, "cubic-low"},     // 23, m-3
 };
-constexpr int nclasses = int(std::size(classes)) - 1;
+static_assert(std::size(classes) == orientation::class_count + 1);
 
 }  // namespace
 
 int class_of_symmetry_code(int code) {
-  for (int c = 1; c <= nclasses; ++c)
+  for (int c = 1; c <= orientation::class_count; ++c)
     if (classes[c].tsl_code == code) return c;
   return 0;
 }
 
 int class_of_laue_group(int group) {
-  for (int c = 1; c <= nclasses; ++c)
+  for (int c = 1; c <= orientation::class_count; ++c)
     if (classes[c].laue_group == group) return c;
   return 0;
 }
 
 int symmetry_code_of_class(int code) {
-  return code >= 1 && code <= nclasses ? classes[code].tsl_code : 0;
+  return code >= 1 && code <= orientation::class_count ? classes[code].tsl_code : 0;
 }
 
 int class_of_name(std::string_view name) {
-  for (int c = 1; c <= nclasses; ++c)
+  for (int c = 1; c <= orientation::class_count; ++c)
     if (name == classes[c].name) return c;
   return 0;
 }
 
 const char* class_name(int code) {
-  return code >= 1 && code <= nclasses ? classes[code].name : "?";
+  return code >= 1 && code <= orientation::class_count ? classes[code].name : "?";
 }
 
 }  // namespace tjmap
