@@ -1,33 +1,18 @@
 #include "grains/ctf_grain_map.hpp"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
 #include <cstring>
 
 #include "grains/grain_files.hpp"
 #include "grains/parallel_for.hpp"
 #include "grains/phase_blocks.hpp"
+#include "text/number_format.hpp"
 
 namespace tjmap {
 namespace {
 
 constexpr long points_per_stretch = 1L << 15;
 constexpr std::size_t line_room = 512;  // more than the longest line the numbers can make
-
-/// v in fixed notation with the decimals given (the text of printf's "%W.Df"),
-/// right-aligned in at least width characters.
-char* put_number(char* out, float v, int width, int decimals) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  const std::size_t n = std::size_t(r.ptr - buf);
-  if (n < std::size_t(width)) {
-    std::memset(out, ' ', std::size_t(width) - n);
-    out += std::size_t(width) - n;
-  }
-  std::memcpy(out, buf, n);
-  return out + n;
-}
 
 /// The lines of points [begin, end) into text (replaced).
 void make_lines(const ctf_map& m, const std::vector<int>& grain_of,
@@ -45,29 +30,23 @@ void make_lines(const ctf_map& m, const std::vector<int>& grain_of,
     o += angle_text_width;
     const std::uint8_t phase = m.phase_id[k];
     *o++ = ' ';
-    o = put_number(o, pts.x[k], 12, 5);
+    o = put_fixed_right(o, pts.x[k], 12, 5);
     *o++ = ' ';
-    o = put_number(o, pts.y[k], 12, 5);
+    o = put_fixed_right(o, pts.y[k], 12, 5);
     *o++ = ' ';
-    o = put_number(o, m.bc[k], 8, 1);
+    o = put_fixed_right(o, m.bc[k], 8, 1);
     *o++ = ' ';
-    o = put_number(o, phase == 0 ? -1.0f : 1.0f, 6, 3);
+    o = put_fixed_right(o, phase == 0 ? -1.0f : 1.0f, 6, 3);
     *o++ = ' ';
-    o = put_number(o, float(phase == phase_unreadable ? 0 : phase), 2, 0);
+    o = put_fixed_right(o, float(phase == phase_unreadable ? 0 : phase), 2, 0);
     *o++ = ' ';
-    o = put_number(o, m.bs[k], 6, 0);
+    o = put_fixed_right(o, m.bs[k], 6, 0);
     *o++ = ' ';
-    o = put_number(o, m.mad[k], 6, 4);
+    o = put_fixed_right(o, m.mad[k], 6, 4);
     *o++ = '\n';
     at = std::size_t(o - text.data());
   }
   text.resize(at);
-}
-
-std::string fixed_text(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
 }
 
 }  // namespace

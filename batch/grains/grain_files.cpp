@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cmath>
 #include <condition_variable>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -15,6 +13,7 @@
 #include "grains/parallel_for.hpp"
 #include "io/io_error.hpp"
 #include "io/mapped_file.hpp"
+#include "text/number_format.hpp"
 
 namespace tjmap {
 namespace {
@@ -22,9 +21,9 @@ namespace {
 /// The angle as "%10.5f"; an angle that would not fit ten characters (none that qtoe
 /// gives) is written as 0.
 void put_angle(float v, char* out) {
-  char buf[64];
-  int n = std::snprintf(buf, sizeof buf, "%10.5f", double(v));
-  if (n != 10 || !std::isfinite(v)) n = std::snprintf(buf, sizeof buf, "%10.5f", 0.0);
+  char buf[64];  // room for any float with five decimals
+  if (put_fixed_right(buf, v, 10, 5) - buf != 10 || !std::isfinite(v))
+    put_fixed_right(buf, 0.0f, 10, 5);
   std::memcpy(out, buf, 10);
 }
 
@@ -41,21 +40,6 @@ void read_exactly(const owned_fd& fd, const std::string& path, long long from, s
     if (got == 0) throw io_error(path + ": cannot read: the file became shorter while it was read");
     done += got;
   }
-}
-
-/// Appends v in fixed notation with the decimals given, as "%.*f" writes it (the exact
-/// value correctly rounded), at a fraction of its cost: a segment file has tens of
-/// thousands of lines.
-void put_fixed(std::string& t, double v, int decimals) {
-  char buf[400];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  t.append(buf, r.ptr);
-}
-
-void put_int(std::string& t, long v) {
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  t.append(buf, r.ptr);
 }
 
 /// The text of one angle of a grain's angle text, without its leading blanks.
@@ -408,14 +392,14 @@ std::string segment_file_text(const segment_file_header& h, const reconstruction
   for (const segment_record& s : r.segments) {
     for (const long v :
          {long(s.grain1), long(s.grain2), long(s.end1grain), long(s.end2grain), long(h.section)}) {
-      put_int(t, v);
+      append_integer(t, v);
       t += ' ';
     }
     for (const double v : {s.length, s.x1, s.y1, s.x2}) {
-      put_fixed(t, v, 6);
+      append_fixed(t, v, 6);
       t += ' ';
     }
-    put_fixed(t, s.y2, 6);
+    append_fixed(t, s.y2, 6);
     t += '\n';
   }
   return t;
@@ -430,20 +414,20 @@ std::string grain_table_text(const reconstruction& r, const map_layout& layout,
     const int phase = gr.phase >= 0 && std::size_t(gr.phase) < layout.phase_numbers.size()
                           ? layout.phase_numbers[std::size_t(gr.phase)]
                           : gr.phase;
-    put_int(t, long(g + 1));
+    append_integer(t, long(g + 1));
     t += ',';
-    put_int(t, phase);
+    append_integer(t, phase);
     t += ',';
-    put_int(t, gr.npoints);
+    append_integer(t, gr.npoints);
     t += ',';
-    put_fixed(t, double(gr.npoints) * cell, 6);
+    append_fixed(t, double(gr.npoints) * cell, 6);
     t += ',';
-    put_fixed(t, gr.x, 6);
+    append_fixed(t, gr.x, 6);
     t += ',';
-    put_fixed(t, gr.y, 6);
+    append_fixed(t, gr.y, 6);
     for (int i = 0; i < 3; ++i) t += ',' + angle_of(angle_texts, g + 1, i);
     t += ',';
-    put_fixed(t, double(gr.spread) * 180.0 / double(orientation::const1), 4);
+    append_fixed(t, double(gr.spread) * 180.0 / double(orientation::const1), 4);
     t += '\n';
   }
   return t;

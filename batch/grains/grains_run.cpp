@@ -23,6 +23,8 @@
 #include "io/io_error.hpp"
 #include "io/usable_cpus.hpp"
 #include "reconstruct/reconstruction.hpp"
+#include "text/case_insensitive.hpp"
+#include "text/number_format.hpp"
 
 #ifndef TJMAP_VERSION
 #define TJMAP_VERSION "unknown"
@@ -40,12 +42,6 @@ constexpr long points_per_thread = 1L << 16;  // the least work that pays for a 
 std::string file_part(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string degrees_text(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", double(v));
-  return buf;
 }
 
 void write_text_file(const std::string& text, const char* what, replacement_file& file) {
@@ -80,9 +76,7 @@ void read_channel_text_file(const std::string& path, const grains_options& o, in
                   "Channel Text File has none: --min-mad X leaves out the points whose MAD "
                   "is above X");
   const ctf_header header = read_ctf_header(path);
-  std::string mode = header.job_mode;
-  for (char& c : mode) c = char(c | 0x20);
-  if (!header.job_mode.empty() && mode != "grid")
+  if (!header.job_mode.empty() && !equal_ignoring_case(header.job_mode, "grid"))
     throw refusal(path + ": its JobMode is " + header.job_mode +
                   ", not Grid: its points lie at scattered places, not on a grid, and "
                   "grains are reconstructed on a grid only");
@@ -181,7 +175,7 @@ void grains_of_map(const map_name& name, int number, const grains_options& o, in
   const long ngrains = long(r.grains.size());
   if (ngrains > grain_limit)
     warn(path, std::to_string(ngrains) + " grains: tjmap stops at its grain limit of 9999; a " +
-                   "larger --angle (now " + degrees_text(o.angle) +
+                   "larger --angle (now " + general_text(o.angle) +
                    ") joins more points into each grain, a larger --min-points (now " +
                    std::to_string(o.min_points) + ") dissolves more small grains");
   if (long(r.segments.size()) > segment_limit)

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 
 #include "grains/parallel_for.hpp"
 #include "grains/refusal.hpp"
 #include "init/grid_choice.hpp"
 #include "input/grid_survey.hpp"
+#include "text/number_format.hpp"
 
 namespace tjmap {
 namespace {
@@ -16,18 +16,12 @@ namespace {
 constexpr float two_pi = 6.2831853f;
 constexpr float four_pi_degrees = 720.0f;
 
-std::string number_text(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", double(v));
-  return buf;
-}
-
 std::string point_name(const raw_map& map, long i) {
   const long line = line_of_point(map, i);
   std::string s = "point " + std::to_string(i + 1);
   if (line > 0) s += " (line " + std::to_string(line) + ")";
-  return s + " at x " + number_text(map.points.x[std::size_t(i)]) + ", y " +
-         number_text(map.points.y[std::size_t(i)]);
+  return s + " at x " + general_text(map.points.x[std::size_t(i)]) + ", y " +
+         general_text(map.points.y[std::size_t(i)]);
 }
 
 /// The rows as the coordinates lay them out, checked to be in row order, and the survey

@@ -4,8 +4,9 @@
 
 #include <iterator>
 
-#include "input/header_text.hpp"
-#include "input/number_text.hpp"
+#include "input/number_scan.hpp"
+#include "text/case_insensitive.hpp"
+#include "text/words.hpp"
 
 namespace tjmap {
 namespace {
@@ -13,20 +14,12 @@ namespace {
 /// The value after a keyword that opens the text (any case), followed by a blank or a
 /// colon; nothing when the text does not open with it.
 std::optional<std::string_view> value_after(std::string_view text, std::string_view key) {
-  if (text.size() <= key.size()) return std::nullopt;
-  for (std::size_t i = 0; i < key.size(); ++i)
-    if ((text[i] | 0x20) != (key[i] | 0x20)) return std::nullopt;
+  if (text.size() <= key.size() || !starts_with_ignoring_case(text, key)) return std::nullopt;
   const char next = text[key.size()];
-  if (!is_header_blank(next) && next != ':') return std::nullopt;
+  if (!is_blank(next) && next != ':') return std::nullopt;
   std::string_view v = trimmed(text.substr(key.size()));
   if (!v.empty() && v.front() == ':') v = trimmed(v.substr(1));
   return v;
-}
-
-std::string_view first_word(std::string_view s) {
-  std::size_t n = 0;
-  while (n < s.size() && !is_header_blank(s[n])) ++n;
-  return s.substr(0, n);
 }
 
 }  // namespace

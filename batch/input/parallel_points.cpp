@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "input/number_text.hpp"
+#include "input/number_scan.hpp"
 
 namespace tjmap {
 namespace {
