@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   }
   symoptab t;
   int count = 0;
-  get_symop(3, t, count);
+  get_symop(class_cubic, t, count);
   // The unpruned searches are slow: they run on every tenth pair, and their times
   // are scaled by ten.
   std::vector<pair_of> some;

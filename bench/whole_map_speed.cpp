@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
       "median (best)\n",
       n, loop_n, rounds);
   std::printf("class  loop  angles  ratio      with axes  ratio\n");
-  for (int code = 1; code <= 5; ++code) {
+  for (int code = class_tetragonal; code <= class_orthorhombic; ++code) {
     std::vector<double> loop_rate, fast_rate, axis_rate, fast_ratio, axis_ratio;
     for (int r = 0; r < rounds; ++r) {
       int status = 0;
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
   std::vector<quat> members(std::size_t(grains) * grain);
   symoptab ops;
   int count = 0;
-  get_symop(3, ops, count);
+  get_symop(class_cubic, ops, count);
   std::uniform_int_distribution<int> pick(1, count);
   for (int g = 0; g < grains; ++g) {
     const euler3 centre = {turn(rng), half(rng), turn(rng)};
@@ -125,8 +125,8 @@ int main(int argc, char** argv) {
       float spread = 0, sum = 0;
       int status = 0;
       for (int g = 0; g < grains; ++g) {
-        mean_orientation(3, grain, members.data() + std::size_t(g) * grain, nullptr, mean, &spread,
-                         status);
+        mean_orientation(class_cubic, grain, members.data() + std::size_t(g) * grain, nullptr,
+                         mean, &spread, status);
         sum += spread;
       }
       sink = sum;

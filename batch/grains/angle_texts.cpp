@@ -1,8 +1,9 @@
 #include "grains/angle_texts.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+
+#include "text/number_format.hpp"
 
 namespace tjmap {
 namespace {
@@ -10,9 +11,9 @@ namespace {
 /// The angle as "%10.5f"; an angle that would not fit ten characters (none that qtoe
 /// gives) is written as 0.
 void put_angle(float v, char* out) {
-  char buf[64];
-  int n = std::snprintf(buf, sizeof buf, "%10.5f", double(v));
-  if (n != 10 || !std::isfinite(v)) n = std::snprintf(buf, sizeof buf, "%10.5f", 0.0);
+  char buf[64];  // room for any float with five decimals
+  if (put_fixed_right(buf, v, 10, 5) - buf != 10 || !std::isfinite(v))
+    put_fixed_right(buf, 0.0f, 10, 5);
   std::memcpy(out, buf, 10);
 }
 

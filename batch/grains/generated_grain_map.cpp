@@ -1,36 +1,18 @@
 #include "grains/generated_grain_map.hpp"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
 #include <cstring>
 
 #include "grains/angle_texts.hpp"
-#include "grains/grain_map_rewrite.hpp"
-#include "grains/grain_table.hpp"
-#include "grains/segment_file.hpp"
 #include "io/ordered_ring.hpp"
 #include "maps/phase_blocks.hpp"
+#include "text/number_format.hpp"
 
 namespace tjmap {
 namespace {
 
 constexpr long points_per_stretch = 1L << 15;
 constexpr std::size_t line_room = 512;  // more than the longest line the numbers can make
-
-/// v in fixed notation with the decimals given (the text of printf's "%W.Df"),
-/// right-aligned in at least width characters.
-char* put_number(char* out, float v, int width, int decimals) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  const std::size_t n = std::size_t(r.ptr - buf);
-  if (n < std::size_t(width)) {
-    std::memset(out, ' ', std::size_t(width) - n);
-    out += std::size_t(width) - n;
-  }
-  std::memcpy(out, buf, n);
-  return out + n;
-}
 
 /// The lines of points [begin, end) into text (replaced).
 void make_lines(const map_points& pts, const ang_columns& c, const std::vector<int>& grain_of,
@@ -46,29 +28,23 @@ void make_lines(const map_points& pts, const ang_columns& c, const std::vector<i
                 angle_text_width);
     o += angle_text_width;
     *o++ = ' ';
-    o = put_number(o, pts.x[k], 12, 5);
+    o = put_fixed_right(o, pts.x[k], 12, 5);
     *o++ = ' ';
-    o = put_number(o, pts.y[k], 12, 5);
+    o = put_fixed_right(o, pts.y[k], 12, 5);
     *o++ = ' ';
-    o = put_number(o, c.iq[k], 8, 1);
+    o = put_fixed_right(o, c.iq[k], 8, 1);
     *o++ = ' ';
-    o = put_number(o, c.ci[k], 6, 3);
+    o = put_fixed_right(o, c.ci[k], 6, 3);
     *o++ = ' ';
-    o = put_number(o, float(c.phase[k]), 2, 0);
+    o = put_fixed_right(o, float(c.phase[k]), 2, 0);
     *o++ = ' ';
-    o = put_number(o, c.sem[k], 6, 0);
+    o = put_fixed_right(o, c.sem[k], 6, 0);
     *o++ = ' ';
-    o = put_number(o, c.fit[k], 6, 4);
+    o = put_fixed_right(o, c.fit[k], 6, 4);
     *o++ = '\n';
     at = std::size_t(o - text.data());
   }
   text.resize(at);
-}
-
-std::string fixed_text(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
 }
 
 }  // namespace

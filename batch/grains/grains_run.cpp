@@ -22,6 +22,8 @@
 #include "io/io_error.hpp"
 #include "io/usable_cpus.hpp"
 #include "reconstruct/reconstruction.hpp"
+#include "text/case_insensitive.hpp"
+#include "text/number_format.hpp"
 
 #ifndef TJMAP_VERSION
 #define TJMAP_VERSION "unknown"
@@ -39,12 +41,6 @@ constexpr long points_per_thread = 1L << 16;  // the least work that pays for a 
 std::string file_part(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string degrees_text(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", double(v));
-  return buf;
 }
 
 void write_text_file(const std::string& text, const char* what, replacement_file& file) {
@@ -130,7 +126,7 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
   const long ngrains = long(r.grains.size());
   if (ngrains > grain_limit)
     warn(path, std::to_string(ngrains) + " grains: tjmap stops at its grain limit of 9999; a " +
-                   "larger --angle (now " + degrees_text(o.angle) +
+                   "larger --angle (now " + general_text(o.angle) +
                    ") joins more points into each grain, a larger --min-points (now " +
                    std::to_string(o.min_points) + ") dissolves more small grains");
   if (long(r.segments.size()) > segment_limit)

@@ -1,12 +1,12 @@
 #include "grains/options.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <string_view>
 
-#include "maps/phase_blocks.hpp"
+#include "input/number_scan.hpp"
 #include "maps/mapfile_option.hpp"
-#include "input/number_text.hpp"
+#include "maps/phase_blocks.hpp"
+#include "text/number_format.hpp"
 
 namespace tjmap {
 
@@ -52,17 +52,9 @@ bool real_value(std::string_view s, float& v) { return parse_real(s.data(), s.si
 }  // namespace
 
 std::string grains_options::text() const {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "--angle %g --min-points %ld", double(angle), min_points);
-  std::string t = buf;
-  if (min_ci) {
-    std::snprintf(buf, sizeof buf, " --min-ci %g", double(*min_ci));
-    t += buf;
-  }
-  if (min_mad) {
-    std::snprintf(buf, sizeof buf, " --min-mad %g", double(*min_mad));
-    t += buf;
-  }
+  std::string t = "--angle " + general_text(angle) + " --min-points " + std::to_string(min_points);
+  if (min_ci) t += " --min-ci " + general_text(*min_ci);
+  if (min_mad) t += " --min-mad " + general_text(*min_mad);
   if (symmetry != 0) t += " --symmetry " + symmetry_name;
   return t;
 }

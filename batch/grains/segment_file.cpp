@@ -1,6 +1,6 @@
 #include "grains/segment_file.hpp"
 
-#include "grains/text_append.hpp"
+#include "text/number_format.hpp"
 
 namespace tjmap {
 
@@ -16,14 +16,14 @@ std::string segment_file_text(const segment_file_header& h, const reconstruction
   for (const segment_record& s : r.segments) {
     for (const long v :
          {long(s.grain1), long(s.grain2), long(s.end1grain), long(s.end2grain), long(h.section)}) {
-      put_int(t, v);
+      append_integer(t, v);
       t += ' ';
     }
     for (const double v : {s.length, s.x1, s.y1, s.x2}) {
-      put_fixed(t, v, 6);
+      append_fixed(t, v, 6);
       t += ' ';
     }
-    put_fixed(t, s.y2, 6);
+    append_fixed(t, s.y2, 6);
     t += '\n';
   }
   return t;

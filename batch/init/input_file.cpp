@@ -1,7 +1,7 @@
 #include "init/input_file.hpp"
 
-#include "maps/real_text.hpp"
 #include "io/file_io.hpp"
+#include "text/number_format.hpp"
 
 namespace tjmap {
 namespace {
@@ -14,9 +14,6 @@ std::string quoted(const std::string& name) {
   }
   return q + "'";
 }
-
-std::string number(float v) { return real_text(v); }
-std::string number(int v) { return std::to_string(v); }
 
 /// The value, padded to a column, then the name and its meaning.
 void add_line(std::string& text, const std::string& value, const char* name, const char* meaning) {
@@ -33,22 +30,23 @@ void add_line(std::string& text, const std::string& value, const char* name, con
 std::string input_file_text(const run_params& p) {
   std::string t;
   add_line(t, quoted(p.angname), "angname", "map files are angname_NNN.ang");
-  add_line(t, number(p.segmode), "segmode", "0 every segment green, 1 groups of six and a legend");
+  add_line(t, shortest_text(p.segmode), "segmode",
+           "0 every segment green, 1 groups of six and a legend");
   add_line(t, quoted(p.segname), "segname", "segment files are segname_NNN.txt");
-  add_line(t, number(p.nfirst), "nfirst", "first map number");
-  add_line(t, number(p.nlast), "nlast", "last map number");
-  add_line(t, number(p.grid), "grid", "0 hexagonal, 1 square");
-  add_line(t, number(p.xstep), "xstep", "step along a row");
-  add_line(t, number(p.ystep), "ystep", "step between rows");
-  add_line(t, number(p.nrows), "nrows", "rows of the map");
-  add_line(t, number(p.ncolsodd), "ncolsodd", "points of odd rows");
-  add_line(t, number(p.ncolseven), "ncolseven", "points of even rows, taken from every row");
-  add_line(t, number(p.xoffset), "xoffset", "page x of map x 0, points");
-  add_line(t, number(p.yoffset), "yoffset", "page y of map y 0, points");
-  add_line(t, number(p.xscale), "xscale", "points per map unit across the page");
-  add_line(t, number(p.yscale), "yscale",
+  add_line(t, shortest_text(p.nfirst), "nfirst", "first map number");
+  add_line(t, shortest_text(p.nlast), "nlast", "last map number");
+  add_line(t, shortest_text(p.grid), "grid", "0 hexagonal, 1 square");
+  add_line(t, shortest_text(p.xstep), "xstep", "step along a row");
+  add_line(t, shortest_text(p.ystep), "ystep", "step between rows");
+  add_line(t, shortest_text(p.nrows), "nrows", "rows of the map");
+  add_line(t, shortest_text(p.ncolsodd), "ncolsodd", "points of odd rows");
+  add_line(t, shortest_text(p.ncolseven), "ncolseven", "points of even rows, taken from every row");
+  add_line(t, shortest_text(p.xoffset), "xoffset", "page x of map x 0, points");
+  add_line(t, shortest_text(p.yoffset), "yoffset", "page y of map y 0, points");
+  add_line(t, shortest_text(p.xscale), "xscale", "points per map unit across the page");
+  add_line(t, shortest_text(p.yscale), "yscale",
            "points per map unit up the page (negative: y runs down)");
-  add_line(t, number(p.angunits), "angunits", "0 angles in degrees, 1 in radians");
+  add_line(t, shortest_text(p.angunits), "angunits", "0 angles in degrees, 1 in radians");
   return t;
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "maps/real_text.hpp"
+#include "text/number_format.hpp"
 
 namespace tjmap {
 namespace {
@@ -44,7 +44,7 @@ float four_digits_down(float s) {
 }
 
 /// The float that tjmap reads for the shortest text of s.
-float as_written(float s) { return std::strtof(real_text(s).c_str(), nullptr); }
+float as_written(float s) { return std::strtof(shortest_text(s).c_str(), nullptr); }
 
 }  // namespace
 

@@ -2,15 +2,13 @@
 #include <climits>
 #include <string>
 
-#include "io/console.hpp"
 #include "init/findings.hpp"
-#include "maps/real_text.hpp"
+#include "io/console.hpp"
 #include "tables/run_tables.hpp"
+#include "text/number_format.hpp"
 
 namespace tjmap {
 namespace {
-
-std::string three_digits(int n) { return numbered_name("", n, "").substr(1); }
 
 /// "  name       value      from ...": one decided value.
 void report(const char* name, const std::string& value, const std::string& from = "") {
@@ -71,11 +69,11 @@ void print_grid(const init_findings& f) {
   report("nrows", std::to_string(p.nrows), g.nrows.from);
   report("ncolsodd", std::to_string(p.ncolsodd), g.ncolsodd.from);
   report("ncolseven", std::to_string(p.ncolseven), g.ncolseven.from);
-  report("xstep", real_text(p.xstep), g.xstep.from);
-  report("ystep", real_text(p.ystep), g.ystep.from);
+  report("xstep", shortest_text(p.xstep), g.xstep.from);
+  report("ystep", shortest_text(p.ystep), g.ystep.from);
   for (const auto& note : g.notes) say("  " + note);
   report("angunits", p.angunits ? "1 radians" : "0 degrees",
-         "the largest angle, " + real_text(f.survey.max_angle) +
+         "the largest angle, " + shortest_text(f.survey.max_angle) +
              (p.angunits ? ", at most 2 pi" : ", above 2 pi") + " (the unindexed 4 pi set aside)");
 }
 
@@ -83,9 +81,9 @@ void print_page(const init_findings& f) {
   const run_params& p = f.params;
   report("xoffset", std::to_string(p.xoffset));
   report("yoffset", std::to_string(p.yoffset));
-  report("xscale", real_text(p.xscale));
-  report("yscale", real_text(p.yscale));
-  say("  page: US Letter inside half-inch margins, " + real_text(f.page.xscale) +
+  report("xscale", shortest_text(p.xscale));
+  report("yscale", shortest_text(p.yscale));
+  say("  page: US Letter inside half-inch margins, " + shortest_text(f.page.xscale) +
       " points per map unit: " +
       (f.page.full_scale ? "one point per step, the dots touch"
                          : "scaled down from one point per step to fit, the dots stand apart"));

@@ -4,26 +4,13 @@
 #include <type_traits>
 #include <utility>
 
-#include "input/header_text.hpp"
 #include "input/line_counts.hpp"
-#include "input/number_text.hpp"
+#include "input/number_scan.hpp"
+#include "text/case_insensitive.hpp"
+#include "text/words.hpp"
 
 namespace tjmap {
 namespace {
-
-/// The first blank-separated word of s.
-std::string_view first_word(std::string_view s) {
-  std::size_t n = 0;
-  while (n < s.size() && !is_header_blank(s[n])) ++n;
-  return s.substr(0, n);
-}
-
-bool starts_with_nocase(std::string_view s, std::string_view word) {
-  if (s.size() < word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i)
-    if ((s[i] | 0x20) != (word[i] | 0x20)) return false;
-  return true;
-}
 
 template <typename T>
 void take_number(std::string_view value, std::optional<T>& field) {
@@ -51,9 +38,9 @@ void take_header_line(std::string_view line, ang_header& header) {
   if (key == "GRID") {
     if (header.grid || !header.grid_text.empty()) return;
     // Some exports append stray characters ("SqrGrid#"): the name is what counts.
-    if (starts_with_nocase(value, "HexGrid"))
+    if (starts_with_ignoring_case(value, "HexGrid"))
       header.grid = 0;
-    else if (starts_with_nocase(value, "SqrGrid"))
+    else if (starts_with_ignoring_case(value, "SqrGrid"))
       header.grid = 1;
     else
       header.grid_text = std::string(value.empty() ? std::string_view("(empty)") : value);

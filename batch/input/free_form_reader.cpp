@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "input/number_text.hpp"
+#include "input/number_scan.hpp"
 #include "io/file_io.hpp"
 
 namespace tjmap {

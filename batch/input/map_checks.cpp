@@ -8,18 +8,13 @@
 #include "io/console.hpp"
 #include "io/file_io.hpp"
 #include "io/io_error.hpp"
+#include "text/number_format.hpp"
 
 namespace tjmap {
 namespace {
 
 /// A real as the warnings write it: up to seven significant digits.
-std::string real(float v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.7g", double(v));
-  return text;
-}
-
-std::string integer(long v) { return std::to_string(v); }
+std::string real(float v) { return general_text(v, 7); }
 
 bool steps_differ(float a, float b) {
   const float scale = std::fmax(std::fabs(a), std::fabs(b));
@@ -70,11 +65,13 @@ void check_header(const std::string& angfile, const ang_header& header, const gr
     differs("GRID", *header.grid == 0 ? "HexGrid" : "SqrGrid",
             "grid " + std::string(grid_name(setup.grid)), 6);
   if (header.nrows && *header.nrows != setup.nrows)
-    differs("NROWS", integer(*header.nrows), "nrows " + integer(setup.nrows), 9);
+    differs("NROWS", std::to_string(*header.nrows), "nrows " + std::to_string(setup.nrows), 9);
   if (header.ncols_odd && *header.ncols_odd != setup.ncolsodd)
-    differs("NCOLS_ODD", integer(*header.ncols_odd), "ncolsodd " + integer(setup.ncolsodd), 10);
+    differs("NCOLS_ODD", std::to_string(*header.ncols_odd),
+            "ncolsodd " + std::to_string(setup.ncolsodd), 10);
   if (header.ncols_even && *header.ncols_even != setup.ncolseven)
-    differs("NCOLS_EVEN", integer(*header.ncols_even), "ncolseven " + integer(setup.ncolseven), 11);
+    differs("NCOLS_EVEN", std::to_string(*header.ncols_even),
+            "ncolseven " + std::to_string(setup.ncolseven), 11);
   if (header.xstep && steps_differ(*header.xstep, setup.xstep))
     differs("XSTEP", real(*header.xstep), "xstep " + real(setup.xstep), 7);
   if (header.ystep && steps_differ(*header.ystep, setup.ystep))
@@ -165,7 +162,8 @@ void map_checks::check_row_start(float x, float y) {
   const float rise = std::fabs(y - row_y_);
   if (y == row_y_ || rise <= y_slack_) {
     // Row r begins where the file's row goes on: its rows are longer than the setup's.
-    pending_point_ = at(r_, c_, x, y) + ": y does not change where row " + integer(r_) + " begins";
+    pending_point_ =
+        at(r_, c_, x, y) + ": y does not change where row " + std::to_string(r_) + " begins";
     pending_ = true;
     coords_told_ = true;
     if (row1_file_length_ > 0) found_row1_end();
@@ -173,7 +171,7 @@ void map_checks::check_row_start(float x, float y) {
   }
   if (setup_.ystep > 0 && std::fabs(rise - setup_.ystep) > y_slack_) {
     coords_told_ = true;
-    warn(angfile_, at(r_, c_, x, y) + ": row " + integer(r_) + " lies " + real(rise) +
+    warn(angfile_, at(r_, c_, x, y) + ": row " + std::to_string(r_) + " lies " + real(rise) +
                        " from the row before, not ystep " + real(setup_.ystep) + " (" +
                        input_line(8) + ")");
     return;
@@ -184,7 +182,7 @@ void map_checks::check_row_start(float x, float y) {
   const float expected = half ? 0.5f * setup_.xstep : 0.0f;
   if (std::fabs(shift - expected) <= x_slack_) return;
   coords_told_ = true;
-  std::string what = at(r_, c_, x, y) + ": row " + integer(r_) + " starts " + real(shift) +
+  std::string what = at(r_, c_, x, y) + ": row " + std::to_string(r_) + " starts " + real(shift) +
                      " to the right of row 1, not " + real(expected);
   if (half)
     what += ": the rows are not shifted by half a step by turns, as on a hexagonal grid";
@@ -197,14 +195,14 @@ void map_checks::check_row_start(float x, float y) {
 
 void map_checks::told_row_cut(float x, float y) {
   coords_told_ = true;
-  std::string what = at(r_, c_, x, y) + ": y changes inside row " + integer(r_);
+  std::string what = at(r_, c_, x, y) + ": y changes inside row " + std::to_string(r_);
   const long expected = setup_.ncolseven + (hexagonal_ ? 1 : 0);
   const long file_length = row1_file_length_ > 0 ? row1_file_length_ : nfed_ - 1;
   if (r_ == 1 || file_length != expected)
-    what += ": the rows of the file are " + integer(file_length) + " points long, not " +
-            integer(expected);
+    what += ": the rows of the file are " + std::to_string(file_length) + " points long, not " +
+            std::to_string(expected);
   else
-    what += ", which " + input_line(11) + " makes " + integer(row_length_) + " points long";
+    what += ", which " + input_line(11) + " makes " + std::to_string(row_length_) + " points long";
   warn(angfile_, what);
 }
 
@@ -220,8 +218,9 @@ void map_checks::found_row1_end() {
   if (!pending_) return;
   pending_ = false;
   const long expected = setup_.ncolseven + (hexagonal_ ? 1 : 0);
-  warn(angfile_, pending_point_ + ": the rows of the file are " + integer(row1_file_length_) +
-                     " points long, not " + integer(expected));
+  warn(angfile_, pending_point_ + ": the rows of the file are " +
+                     std::to_string(row1_file_length_) + " points long, not " +
+                     std::to_string(expected));
 }
 
 void map_checks::grains_read(const grain_table& grains, const point_map& map, bool complete) {
@@ -258,7 +257,7 @@ void map_checks::grains_read(const grain_table& grains, const point_map& map, bo
     for (int c = 0; c < map.cols(); ++c) count += is_unindexed[std::size_t(p[c].grain)];
   }
   if (count > 0)
-    warn(angfile_, integer(count) +
+    warn(angfile_, std::to_string(count) +
                        " points are unindexed (4 pi in all three angles) and are drawn as a "
                        "coloured grain");
 }
@@ -267,14 +266,14 @@ void map_checks::end_of_points(long line_number) {
   if (pending_) {
     pending_ = false;
     const long expected = setup_.ncolseven + (hexagonal_ ? 1 : 0);
-    warn(angfile_, pending_point_ + ": the rows of the file are more than " + integer(nfed_) +
-                       " points long, not " + integer(expected));
+    warn(angfile_, pending_point_ + ": the rows of the file are more than " +
+                       std::to_string(nfed_) + " points long, not " + std::to_string(expected));
   }
   if (nanglines_ > line_number) {
     const long left = data_lines_after(angfile_, line_number);
     if (left > 0)
-      warn(angfile_, integer(left) + " data lines after the " +
-                         integer(long(setup_.nrows) * setup_.ncolseven) +
+      warn(angfile_, std::to_string(left) + " data lines after the " +
+                         std::to_string(long(setup_.nrows) * setup_.ncolseven) +
                          " points read were not drawn: nrows x ncolseven is smaller than the map");
   }
 }
@@ -283,7 +282,7 @@ void check_segments(const std::string& segfile, const segment_table& segments, b
                     const map_extent& extent, float xstep, float ystep) {
   const int n = segments.nsegments;
   if (grouped && n % 6 != 0)
-    warn(segfile, integer(n % 6) +
+    warn(segfile, std::to_string(n % 6) +
                       " segment lines at the end are not drawn: they do not fill a "
                       "group of six");
   if (extent.empty() || n <= 0) return;
@@ -298,7 +297,7 @@ void check_segments(const std::string& segfile, const segment_table& segments, b
     if (outside(row[6], row[7]) || outside(row[8], row[9])) ++count;
   }
   if (count > 0)
-    warn(segfile, integer(count) + " of the " + integer(n) +
+    warn(segfile, std::to_string(count) + " of the " + std::to_string(n) +
                       " segments have an end outside the map (x " + real(extent.xmin) + " to " +
                       real(extent.xmax) + ", y " + real(extent.ymin) + " to " + real(extent.ymax) +
                       ")");

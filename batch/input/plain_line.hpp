@@ -4,7 +4,7 @@
 // separated from the next by blanks. A line it does not take goes to its reader's full
 // reading, which knows every other form and tells every error.
 
-#include "input/number_text.hpp"
+#include "input/number_scan.hpp"
 
 namespace tjmap {
 

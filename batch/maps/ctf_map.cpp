@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "maps/piece_reader.hpp"
 #include "input/grid_survey.hpp"
-#include "input/number_text.hpp"
+#include "input/number_scan.hpp"
 #include "io/file_io.hpp"
 #include "io/io_error.hpp"
+#include "text/number_format.hpp"
 
 namespace tjmap {
 namespace {
@@ -204,12 +204,6 @@ ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
 
 namespace {
 
-std::string text_of(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", double(v));
-  return buf;
-}
-
 bool steps_agree(float a, float b) { return std::fabs(a - b) <= 0.01f * std::max(a, b); }
 
 }  // namespace
@@ -237,9 +231,9 @@ std::vector<std::string> ctf_grid_warnings(const ctf_header& h, long data_lines,
   if (h.ycells && *h.ycells != layout.nrows && !cut_short)
     disagree("YCells", std::to_string(*h.ycells), std::to_string(layout.nrows) + " rows");
   if (h.xstep && layout.nrows > 0 && !steps_agree(*h.xstep, layout.xstep))
-    disagree("XStep", text_of(*h.xstep), text_of(layout.xstep));
+    disagree("XStep", general_text(*h.xstep), general_text(layout.xstep));
   if (h.ystep && !steps_agree(*h.ystep, layout.ystep))
-    disagree("YStep", text_of(*h.ystep), text_of(layout.ystep));
+    disagree("YStep", general_text(*h.ystep), general_text(layout.ystep));
   return w;
 }
 

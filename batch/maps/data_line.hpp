@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "input/number_text.hpp"
+#include "input/number_scan.hpp"
 #include "input/plain_line.hpp"
 
 namespace tjmap {

@@ -2,17 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
-#include "maps/real_text.hpp"
 #include "tables/run_tables.hpp"
+#include "text/number_format.hpp"
 
 namespace tjmap {
 namespace {
-
-std::string text_of(float v) { return real_text(v); }
-std::string text_of(int v) { return std::to_string(v); }
 
 const char* grid_word(int grid) { return grid == 0 ? "HexGrid" : "SqrGrid"; }
 
@@ -26,9 +22,10 @@ sourced<T> from_data(T data, const std::optional<T>& stated, const char* key, Sa
   if (!stated)
     return {data, "the coordinates (the header does not state " + std::string(key) + ")"};
   if (same(*stated, data)) return {*stated, "the header; the coordinates agree"};
-  warnings.push_back("the header states " + std::string(key) + " " + text_of(*stated) +
-                     ", the coordinates give " + text_of(data) + ": the coordinates are used");
-  return {data, "the coordinates (the header states " + text_of(*stated) + ")"};
+  warnings.push_back("the header states " + std::string(key) + " " + shortest_text(*stated) +
+                     ", the coordinates give " + shortest_text(data) +
+                     ": the coordinates are used");
+  return {data, "the coordinates (the header states " + shortest_text(*stated) + ")"};
 }
 
 bool same_int(int a, int b) { return a == b; }
@@ -37,9 +34,7 @@ bool same_int(int a, int b) { return a == b; }
 /// rounded themselves, so more digits would only show their rounding.
 float measured_step(float step) {
   if (!(step > 0)) return step;
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.5g", double(step));
-  return std::strtof(buf, nullptr);
+  return std::strtof(general_text(step, 5).c_str(), nullptr);
 }
 
 /// A step the coordinates cannot tell: the header's, else the other step, else 1.

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 
 #include "maps/parallel_for.hpp"
 #include "maps/refusal.hpp"
 #include "maps/text_map.hpp"
 #include "maps/grid_choice.hpp"
 #include "input/grid_survey.hpp"
+#include "text/number_format.hpp"
 
 namespace tjmap {
 namespace {
@@ -119,14 +119,14 @@ phase_table make_phase_table(const std::vector<phase_block>& blocks, int symmetr
     if (c == 0 && b.laue_group) {
       c = class_of_laue_group(*b.laue_group);
       bad = c == 0;
-      if (bad) c = 3;  // not looked at unless a point uses it, which is refused
+      if (bad) c = orientation::class_cubic;  // not looked at unless a point uses it, which is refused
     } else if (c == 0) {
       if (!b.symmetry && b.symmetry_text.empty()) {
-        c = 3;
+        c = orientation::class_cubic;
       } else {
         c = b.symmetry ? class_of_symmetry_code(*b.symmetry) : 0;
         bad = c == 0;
-        if (bad) c = 3;  // not looked at unless a point uses it, which is refused
+        if (bad) c = orientation::class_cubic;  // not looked at unless a point uses it, which is refused
       }
     }
     t.numbers.push_back(b.number);

@@ -1,9 +1,12 @@
 #include "maps/phase_blocks.hpp"
 
+#include <orientation/orientation.hpp>
+
 #include <iterator>
 
-#include "input/header_text.hpp"
-#include "input/number_text.hpp"
+#include "input/number_scan.hpp"
+#include "text/case_insensitive.hpp"
+#include "text/words.hpp"
 
 namespace tjmap {
 namespace {
@@ -11,20 +14,12 @@ namespace {
 /// The value after a keyword that opens the text (any case), followed by a blank or a
 /// colon; nothing when the text does not open with it.
 std::optional<std::string_view> value_after(std::string_view text, std::string_view key) {
-  if (text.size() <= key.size()) return std::nullopt;
-  for (std::size_t i = 0; i < key.size(); ++i)
-    if ((text[i] | 0x20) != (key[i] | 0x20)) return std::nullopt;
+  if (text.size() <= key.size() || !starts_with_ignoring_case(text, key)) return std::nullopt;
   const char next = text[key.size()];
-  if (!is_header_blank(next) && next != ':') return std::nullopt;
+  if (!is_blank(next) && next != ':') return std::nullopt;
   std::string_view v = trimmed(text.substr(key.size()));
   if (!v.empty() && v.front() == ':') v = trimmed(v.substr(1));
   return v;
-}
-
-std::string_view first_word(std::string_view s) {
-  std::size_t n = 0;
-  while (n < s.size() && !is_header_blank(s[n])) ++n;
-  return s.substr(0, n);
 }
 
 }  // namespace
@@ -78,34 +73,34 @@ constexpr class_names classes[] = {
     {6, 8, "hexagonal-low"},   // 6, 6/m
     {23, 10, "cubic-low"},     // 23, m-3
 };
-constexpr int nclasses = int(std::size(classes)) - 1;
+static_assert(std::size(classes) == orientation::class_count + 1);
 
 }  // namespace
 
 int class_of_symmetry_code(int code) {
-  for (int c = 1; c <= nclasses; ++c)
+  for (int c = 1; c <= orientation::class_count; ++c)
     if (classes[c].tsl_code == code) return c;
   return 0;
 }
 
 int class_of_laue_group(int group) {
-  for (int c = 1; c <= nclasses; ++c)
+  for (int c = 1; c <= orientation::class_count; ++c)
     if (classes[c].laue_group == group) return c;
   return 0;
 }
 
 int symmetry_code_of_class(int code) {
-  return code >= 1 && code <= nclasses ? classes[code].tsl_code : 0;
+  return code >= 1 && code <= orientation::class_count ? classes[code].tsl_code : 0;
 }
 
 int class_of_name(std::string_view name) {
-  for (int c = 1; c <= nclasses; ++c)
+  for (int c = 1; c <= orientation::class_count; ++c)
     if (name == classes[c].name) return c;
   return 0;
 }
 
 const char* class_name(int code) {
-  return code >= 1 && code <= nclasses ? classes[code].name : "?";
+  return code >= 1 && code <= orientation::class_count ? classes[code].name : "?";
 }
 
 }  // namespace tjmap

@@ -5,6 +5,8 @@
 #include <map>
 #include <system_error>
 
+#include "text/number_format.hpp"
+
 namespace tjmap {
 namespace {
 
@@ -46,8 +48,7 @@ bool exists_file(const std::string& path) {
 }  // namespace
 
 std::string numbered_name(const std::string& base, int n, const char* extension) {
-  const char digits[4] = {char('0' + n / 100), char('0' + n % 100 / 10), char('0' + n % 10), 0};
-  return base + "_" + digits + extension;
+  return base + "_" + three_digits(n) + extension;
 }
 
 std::optional<map_name> parse_map_name(const std::string& path) {

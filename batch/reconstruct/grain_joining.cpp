@@ -11,7 +11,6 @@ namespace tjmap {
 
 namespace {
 
-constexpr int nclasses = 11;      // the library's class codes 1 to 11
 constexpr int batch_pairs = 512;  // neighbour pairs tested in one call
 
 /// Neighbour pairs of one class waiting for their disorientation test.
@@ -36,7 +35,7 @@ class pair_tester {
     const int phase = points_.phase[a];
     if (points_.phase[b] != phase) return;
     const int code = points_.phase_class[phase];
-    if (code < 1 || code > nclasses) return;  // an unknown class joins nothing
+    if (code < 1 || code > orientation::class_count) return;  // an unknown class joins nothing
     pair_batch& batch = batches_[code - 1];
     batch.q1[batch.n] = points_.q[a];
     batch.q2[batch.n] = points_.q[b];
@@ -48,7 +47,7 @@ class pair_tester {
   /// Tests every queued pair.
   template <class Sink>
   void flush_all(Sink& sink) {
-    for (int code = 1; code <= nclasses; ++code) flush(code, sink);
+    for (int code = 1; code <= orientation::class_count; ++code) flush(code, sink);
   }
 
  private:
@@ -66,7 +65,7 @@ class pair_tester {
 
   const map_points& points_;
   float threshold_;
-  std::array<pair_batch, nclasses> batches_;
+  std::array<pair_batch, orientation::class_count> batches_;
 };
 
 /// Calls f(i, j) for every point i of row r and its neighbour j in row r + 1: on a
@@ -125,7 +124,7 @@ int single_class(const map_points& points) {
   for (int code : points.phase_class)
     if (code != points.phase_class.front()) return 0;
   const int code = points.phase_class.empty() ? 0 : points.phase_class.front();
-  return code >= 1 && code <= nclasses ? code : 0;
+  return code >= 1 && code <= orientation::class_count ? code : 0;
 }
 
 /// The forest of one band of rows while it is joined: links go to the smaller root.

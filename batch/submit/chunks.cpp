@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
+#include "text/number_format.hpp"
+
 namespace tjmap::submit {
-namespace {
-
-std::string three_digits(int n) {
-  return {char('0' + n / 100), char('0' + n % 100 / 10), char('0' + n % 10)};
-}
-
-}  // namespace
 
 int default_tasks(int nmaps) {
   return std::clamp((nmaps + maps_per_task - 1) / maps_per_task, 1, max_tasks);

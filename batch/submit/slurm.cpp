@@ -7,6 +7,7 @@
 
 #include "submit/job_scripts.hpp"
 #include "submit/spawn.hpp"
+#include "text/words.hpp"
 
 namespace tjmap::submit {
 namespace fs = std::filesystem;
@@ -15,10 +16,7 @@ namespace {
 
 /// The first line of a command's output, without blanks around it.
 std::string first_line(const std::string& text) {
-  std::string line = text.substr(0, text.find('\n'));
-  const auto begin = line.find_first_not_of(" \t\r");
-  if (begin == std::string::npos) return "";
-  return line.substr(begin, line.find_last_not_of(" \t\r") - begin + 1);
+  return std::string(trimmed(std::string_view(text).substr(0, text.find('\n'))));
 }
 
 /// Runs a Slurm client with its output in files of work; its first line, or "" when the

@@ -38,6 +38,20 @@ using quat = orientation::quat;
 // four floats and a vec3 three, with nothing between them.
 static_assert(sizeof(quat) == 4 * sizeof(float) && alignof(quat) == alignof(float));
 static_assert(sizeof(vec3) == 3 * sizeof(float) && alignof(vec3) == alignof(float));
+
+// The C header's class codes are the C++ header's.
+static_assert(ORIENTATION_CLASS_TETRAGONAL == orientation::class_tetragonal &&
+              ORIENTATION_CLASS_HEXAGONAL == orientation::class_hexagonal &&
+              ORIENTATION_CLASS_CUBIC == orientation::class_cubic &&
+              ORIENTATION_CLASS_TRIGONAL == orientation::class_trigonal &&
+              ORIENTATION_CLASS_ORTHORHOMBIC == orientation::class_orthorhombic &&
+              ORIENTATION_CLASS_TRICLINIC == orientation::class_triclinic &&
+              ORIENTATION_CLASS_MONOCLINIC == orientation::class_monoclinic &&
+              ORIENTATION_CLASS_TETRAGONAL_LOW == orientation::class_tetragonal_low &&
+              ORIENTATION_CLASS_TRIGONAL_LOW == orientation::class_trigonal_low &&
+              ORIENTATION_CLASS_HEXAGONAL_LOW == orientation::class_hexagonal_low &&
+              ORIENTATION_CLASS_CUBIC_LOW == orientation::class_cubic_low &&
+              ORIENTATION_CLASS_COUNT == orientation::class_count);
 const quat* quats(const float* p) { return reinterpret_cast<const quat*>(p); }
 
 using search_routine = void (*)(const symoptab&, int, const euler3&, const euler3&, gmatrix&, vec3&,

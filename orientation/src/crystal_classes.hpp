@@ -1,8 +1,11 @@
-// The rotation machinery shared by the disorientation routines: unit quaternions
-// q = (w, x, y, z) whose matrix
+// The crystal classes as the disorientation, whole-map and mean routines see them, and the
+// quaternion arithmetic they rest on: unit quaternions q = (w, x, y, z) whose matrix
 //   R(q) = [1 - 2(y2 + z2), 2(xy - wz), 2(xz + wy); ...]
-// is the library's gmatrix, R(q1 q2) = R(q1) R(q2), the operators of the five classes as
-// quaternions and matrices, and each class's standard triangle.
+// is the library's gmatrix, R(q1 q2) = R(q1) R(q2) (products, conjugates, the quaternion
+// of Euler angles, its matrix); the operators of all class_count classes as quaternions
+// and as matrices; the table of classes by code, each of the first five with its standard
+// triangle; and the two steps that use a class: the operator closest to a rotation, and
+// the image of an axis inside the triangle.
 #pragma once
 
 #include <orientation/orientation.hpp>
@@ -167,22 +170,24 @@ struct crystal_class {
   vec3 normals[3];
 };
 
-/// The class codes: 1 to 5 with a standard triangle, 6 to 11 without.
-inline constexpr int nclasses = 11;
-inline bool known_class(int code) { return code >= 1 && code <= nclasses; }
+/// The class codes: 1 to 5 (class_tetragonal to class_orthorhombic) with a standard
+/// triangle, the others without.
+inline bool known_class(int code) { return code >= 1 && code <= class_count; }
 
+// By code: classes[code - 1].
 // clang-format off
-inline constexpr crystal_class classes[nclasses] = {
-  // 422: [001]-[100]-[110]
+inline constexpr crystal_class classes[class_count] = {
+  // class_tetragonal, 422: [001]-[100]-[110]
   {tetragonal, tetragonal_m.data(), 8, true, {{0, 0, 1}, {0, 1, 0}, {r2, -r2, 0}}},
-  // 622: [001]-[100]-[cos 30, sin 30, 0]
+  // class_hexagonal, 622: [001]-[100]-[cos 30, sin 30, 0]
   {hexagonal, hexagonal_m.data(), 12, true, {{0, 0, 1}, {0, 1, 0}, {0.5f, -r3, 0}}},
-  // 432: [001]-[101]-[111]
+  // class_cubic, 432: [001]-[101]-[111]
   {cubic, cubic_m.data(), 24, true, {{0, 1, 0}, {r2, -r2, 0}, {-r2, 0, r2}}},
-  // 32: [001]-[100]-[cos 60, sin 60, 0]
+  // class_trigonal, 32: [001]-[100]-[cos 60, sin 60, 0]
   {trigonal, trigonal_m.data(), 6, true, {{0, 0, 1}, {0, 1, 0}, {r3, -0.5f, 0}}},
-  // 222: [001]-[100]-[010]
+  // class_orthorhombic, 222: [001]-[100]-[010]
   {orthorhombic, orthorhombic_m.data(), 4, true, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+  // class_triclinic to class_cubic_low: no triangle
   {triclinic, triclinic_m.data(), 1, false, {}},
   {monoclinic, monoclinic_m.data(), 2, false, {}},
   {tetragonal_low, tetragonal_low_m.data(), 4, false, {}},

@@ -14,7 +14,7 @@ void disorientations(int code, int n, const quat* q1, const quat* q2, float* ang
     return;
   }
   const crystal_class& k = classes[code - 1];
-  if (code == 3) {
+  if (code == class_cubic) {
     in_groups(n, q1, q2, [&](int first, int count, const quat_lanes& a, const quat_lanes& b) {
       lanes m[3];
       const best_parts p = cubic_parts(times(a, conj(b)), m);

@@ -155,7 +155,7 @@ inline vec3 class_axis(const crystal_class& k, const quat_lanes& best, const lan
 inline lanes pair_angles(int code, const crystal_class& k, const quat_lanes& a,
                          const quat_lanes& b) {
   const quat_lanes delta = times(a, conj(b));
-  if (code == 3) {
+  if (code == class_cubic) {
     lanes m[3];
     return angle_of(cubic_parts(delta, m));
   }

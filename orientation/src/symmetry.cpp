@@ -1,4 +1,5 @@
-// The rotational symmetry operators of five crystal classes, and access to one of them.
+// The rotational symmetry operators of the five classes with tables (codes 1 to 5), and
+// access to one of them.
 #include <orientation/orientation.hpp>
 
 #include <cstddef>
@@ -97,19 +98,19 @@ void fill(const rows3 (&ops)[N], symoptab& table, int& count) {
 void get_symop(int code, symoptab& table, int& count) {
   table.fill(0.0f);  // every slot, whatever the code: nothing of an earlier fill survives
   switch (code) {
-    case 1:
+    case class_tetragonal:
       fill(tetragonal, table, count);
       break;
-    case 2:
+    case class_hexagonal:
       fill(hexagonal, table, count);
       break;
-    case 3:
+    case class_cubic:
       fill(cubic, table, count);
       break;
-    case 4:
+    case class_trigonal:
       fill(trigonal, table, count);
       break;
-    case 5:
+    case class_orthorhombic:
       fill(orthorhombic, table, count);
       break;
     default:

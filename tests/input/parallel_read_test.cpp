@@ -14,7 +14,7 @@
 #include "input/line_counts.hpp"
 #include "input/map_checks.hpp"
 #include "input/map_reader.hpp"
-#include "input/number_text.hpp"
+#include "input/number_scan.hpp"
 #include "io/console.hpp"
 #include "support/io_error_of.hpp"
 #include "support/scratch_dir.hpp"

@@ -49,10 +49,10 @@ static void check_etog_and_in_place(void) {
 static void check_search(void) {
   float table[216];
   int count = 7;
-  get_symop(6, table, &count);
-  check(count == 7, "an unknown class code keeps the count");
+  get_symop(ORIENTATION_CLASS_TRICLINIC, table, &count);
+  check(count == 7, "a class without an operator table keeps the count");
 
-  get_symop(3, table, &count);
+  get_symop(ORIENTATION_CLASS_CUBIC, table, &count);
   check(count == 24, "the cubic class has 24 operators");
   float s[9];
   symop(table, 3, s);
@@ -104,25 +104,25 @@ static void check_whole_map(void) {
   const float a[8] = {q[0], q[1], q[2], q[3], q[0], q[1], q[2], q[3]};
   float angle[3] = {-1.0f, -1.0f, 99.0f}, axis[6];
   int status = -1;
-  disorientations(3, 2, a, q, angle, axis, &status);
+  disorientations(ORIENTATION_CLASS_CUBIC, 2, a, q, angle, axis, &status);
   check(status == 0 && angle[0] == 0.0f && near(angle[1], 5.0f * ORIENTATION_PI / 180.0f, 1e-5f),
         "disorientations gives 0 and 5 degrees");
   check(near(axis[5], 1.0f, 1e-5f) && angle[2] == 99.0f, "about [001], nothing past n");
-  disorientations(3, 2, a, q, angle, NULL, &status);
+  disorientations(ORIENTATION_CLASS_CUBIC, 2, a, q, angle, NULL, &status);
   check(status == 0, "disorientations without axes");
   unsigned char below[2] = {7, 7};
-  disorientations_below(3, 2, a, q, 0.05f, below, &status);
+  disorientations_below(ORIENTATION_CLASS_CUBIC, 2, a, q, 0.05f, below, &status);
   check(status == 0 && below[0] == 1 && below[1] == 0, "below 0.05 rad: the first pair only");
-  disorientations(12, 2, a, q, angle, NULL, &status);
+  disorientations(ORIENTATION_CLASS_COUNT + 1, 2, a, q, angle, NULL, &status);
   check(status == 1, "an unknown class code is refused");
 
   const float weight[2] = {1.0f, 3.0f};
   float mean[4], spread = -1.0f;
-  mean_orientation(3, 2, q, weight, mean, &spread, &status);
+  mean_orientation(ORIENTATION_CLASS_CUBIC, 2, q, weight, mean, &spread, &status);
   check(status == 0 && mean[0] >= 0.0f, "mean_orientation of two");
   /* The mean lies 3.75 degrees from the first and 1.25 from the second: (3.75 + 3 * 1.25) / 4. */
   check(near(spread, 1.875f * ORIENTATION_PI / 180.0f, 1e-4f), "the weighted spread is 1.875 degrees");
-  mean_orientation(3, 2, q, NULL, mean, NULL, &status);
+  mean_orientation(ORIENTATION_CLASS_CUBIC, 2, q, NULL, mean, NULL, &status);
   check(status == 0, "mean_orientation without weights or spread");
 }
 

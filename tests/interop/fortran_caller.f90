@@ -35,7 +35,7 @@ program fortran_caller
   ! to phi2 turns the crystal frame about its own third axis, a cubic symmetry operator:
   ! the two orientations are the same.
   count = 0
-  call get_symop(3_c_int, table, count)
+  call get_symop(orientation_class_cubic, table, count)
   if (count /= 24) then
     print *, "FAILED: get_symop gave count", count
     error stop 1
@@ -49,7 +49,7 @@ program fortran_caller
   end if
 
   ! The same pair through disorientation: the class code by value, the status back.
-  call disorientation(3_c_int, e1, e2, g, axis, angle, status)
+  call disorientation(orientation_class_cubic, e1, e2, g, axis, angle, status)
   if (status /= 0 .or. abs(angle) > 1.0e-5_c_float) then
     print *, "FAILED: disorientation gave", status, angle
     error stop 1
@@ -58,13 +58,13 @@ program fortran_caller
   ! about [001], the corner of its triangle.
   e2 = [0.3_c_float + pi / 2, 0.0_c_float, 0.0_c_float]
   e1 = [0.3_c_float, 0.0_c_float, 0.0_c_float]
-  call disorientation(5_c_int, e1, e2, g, axis, angle, status)
+  call disorientation(orientation_class_orthorhombic, e1, e2, g, axis, angle, status)
   if (status /= 0 .or. abs(angle - pi / 2) > 1.0e-5_c_float &
       .or. abs(axis(3) - 1) > 1.0e-5_c_float) then
     print *, "FAILED: disorientation gave", status, angle, axis
     error stop 1
   end if
-  call disorientation(12_c_int, e1, e2, g, axis, angle, status)
+  call disorientation(orientation_class_count + 1, e1, e2, g, axis, angle, status)
   if (status == 0) then
     print *, "FAILED: disorientation accepted class code 12"
     error stop 1
@@ -74,28 +74,32 @@ program fortran_caller
   ! third axis, which the cubic class sees as one orientation.
   call etoq([0.3_c_float, 0.4_c_float, 0.5_c_float], q(:, 1))
   call etoq([0.3_c_float, 0.4_c_float, 0.5_c_float + pi / 2], q(:, 2))
-  call disorientations(3_c_int, 2_c_int, q, q(:, [2, 2]), angles, c_loc(axes), status)
+  call disorientations(orientation_class_cubic, 2_c_int, q, q(:, [2, 2]), angles, c_loc(axes), &
+                       status)
   if (status /= 0 .or. abs(angles(1)) > 1.0e-5_c_float .or. angles(2) /= 0) then
     print *, "FAILED: disorientations gave", status, angles
     error stop 1
   end if
-  call disorientations(5_c_int, 1_c_int, q, q(:, 2), angles, c_null_ptr, status)
+  call disorientations(orientation_class_orthorhombic, 1_c_int, q, q(:, 2), angles, c_null_ptr, &
+                       status)
   if (status /= 0 .or. abs(angles(1) - pi / 2) > 1.0e-5_c_float) then
     print *, "FAILED: orthorhombic disorientations gave", status, angles
     error stop 1
   end if
-  call disorientations_below(5_c_int, 1_c_int, q, q(:, 2), 0.1_c_float, below, status)
+  call disorientations_below(orientation_class_orthorhombic, 1_c_int, q, q(:, 2), 0.1_c_float, &
+                             below, status)
   if (status /= 0 .or. below(1) /= 0) then
     print *, "FAILED: disorientations_below gave", status, below
     error stop 1
   end if
   w = [1.0_c_float, 2.0_c_float]
-  call mean_orientation(3_c_int, 2_c_int, q, c_loc(w), mean, c_loc(spread), status)
+  call mean_orientation(orientation_class_cubic, 2_c_int, q, c_loc(w), mean, c_loc(spread), &
+                        status)
   if (status /= 0 .or. spread > 1.0e-5_c_float .or. mean(1) < 0) then
     print *, "FAILED: mean_orientation gave", status, mean, spread
     error stop 1
   end if
-  call mean_orientation(3_c_int, 0_c_int, q, c_null_ptr, mean, c_null_ptr, status)
+  call mean_orientation(orientation_class_cubic, 0_c_int, q, c_null_ptr, mean, c_null_ptr, status)
   if (status /= 1) then
     print *, "FAILED: mean_orientation accepted n = 0"
     error stop 1

@@ -143,7 +143,7 @@ TEST(Dissolving, TakenInPointsCountInSizeAndCentroidButNotInTheMean) {
 TEST(Dissolving, MergesAcrossPhasesAndKeepsThePhaseOfTheOwnPoints) {
   // One orientation everywhere; the point of phase 1 is a grain of its own.
   map_points m = synthetic::make_grid(false, {5, 5, 5});
-  m.phase_class = {synthetic::cubic, 2};
+  m.phase_class = {synthetic::cubic, orientation::class_hexagonal};
   m.phase[7] = 1;
   const reconstruction dissolved = run(m, 5);
   ASSERT_EQ(dissolved.grains.size(), 1u);
@@ -315,7 +315,7 @@ TEST(Grains, OrientationsAcrossTheEdgeOfTheFundamentalZoneJoin) {
     const float phi2 = float(M_PI / 4 + (random.uniform() - 0.5) * 0.05 + (i % 2) * M_PI / 2);
     m.q[i] = synthetic::quat_of(0.4f, 0.6f, phi2);
   }
-  for (int code : {synthetic::cubic, 1}) {
+  for (int code : {synthetic::cubic, orientation::class_tetragonal}) {
     SCOPED_TRACE(code);
     m.phase_class = {code};
     const reconstruction r = run(m);
@@ -340,7 +340,10 @@ TEST(Grains, EveryLaueClassJoinsItsOwnEquivalents) {
   const struct {
     int code;
     std::size_t grains;
-  } cases[] = {{7, 1}, {5, 1}, {3, 1}, {11, 1}, {6, 2}, {9, 2}, {8, 2}};
+  } cases[] = {{orientation::class_monoclinic, 1},    {orientation::class_orthorhombic, 1},
+               {orientation::class_cubic, 1},         {orientation::class_cubic_low, 1},
+               {orientation::class_triclinic, 2},     {orientation::class_trigonal_low, 2},
+               {orientation::class_tetragonal_low, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     m.phase_class = {c.code};
@@ -405,7 +408,7 @@ TEST(Threads, EveryResultIsTheSameOnAnyNumberOfThreads) {
     // Noise near the threshold: many small grains to dissolve; two phases, a patch.
     synthetic::tessellation t = synthetic::voronoi(hexagonal, 90, 70, 40, 14 * degree, 5);
     map_points& m = t.points;
-    m.phase_class = {synthetic::cubic, 2};
+    m.phase_class = {synthetic::cubic, orientation::class_hexagonal};
     for (long i = 0; i < m.npoints(); ++i) {
       m.phase[i] = t.seed_of[i] % 5 == 0;
       if (std::abs(m.x[i] - 30) < 4 && std::abs(m.y[i] - 20) < 3) m.indexed[i] = 0;

@@ -13,7 +13,7 @@
 
 namespace tjmap::synthetic {
 
-inline constexpr int cubic = 3;  // the library's class code of 432
+inline constexpr int cubic = orientation::class_cubic;
 
 /// splitmix64: the same numbers everywhere.
 class random_stream {

@@ -66,6 +66,26 @@ void aatog(const float r[3], float omega, float g[9]);
 /* Axis r and angle *omega in [0, pi] of the matrix g. */
 void gtoaa(const float g[9], float r[3], float* omega);
 
+/* --- Crystal classes ----------------------------------------------------------- */
+
+/* The class codes of the symmetry routines, as <orientation/orientation.hpp> names them
+ * (orientation::class_cubic is ORIENTATION_CLASS_CUBIC): each class's proper point group,
+ * its Laue class after it. Codes 1 to 5 have operator tables and standard triangles. */
+enum orientation_class {
+  ORIENTATION_CLASS_TETRAGONAL = 1,      /* 422 (4/mmm) */
+  ORIENTATION_CLASS_HEXAGONAL = 2,       /* 622 (6/mmm) */
+  ORIENTATION_CLASS_CUBIC = 3,           /* 432 (m-3m) */
+  ORIENTATION_CLASS_TRIGONAL = 4,        /* 32 (-3m) */
+  ORIENTATION_CLASS_ORTHORHOMBIC = 5,    /* 222 (mmm) */
+  ORIENTATION_CLASS_TRICLINIC = 6,       /* 1 (-1) */
+  ORIENTATION_CLASS_MONOCLINIC = 7,      /* 2, its two-fold along y (2/m) */
+  ORIENTATION_CLASS_TETRAGONAL_LOW = 8,  /* 4 (4/m) */
+  ORIENTATION_CLASS_TRIGONAL_LOW = 9,    /* 3 (-3) */
+  ORIENTATION_CLASS_HEXAGONAL_LOW = 10,  /* 6 (6/m) */
+  ORIENTATION_CLASS_CUBIC_LOW = 11,      /* 23 (m-3) */
+  ORIENTATION_CLASS_COUNT = 11           /* the number of classes: codes 1 to this */
+};
+
 /* --- Crystal symmetry operators ------------------------------------------------ */
 
 /* Fills table with the operators of class code 1 (422), 2 (622), 3 (432), 4 (32) or

@@ -76,10 +76,33 @@ void aatog(const vec3& r, float omega, gmatrix& g);
 /// a unit vector of either sense.
 void gtoaa(const gmatrix& g, vec3& r, float& omega);
 
+// --- Crystal classes -----------------------------------------------------------------
+//
+// The class codes every symmetry routine takes: first the five classes whose operators
+// get_symop tables and whose disorientations have their axis in a standard triangle, then
+// the rotation groups of the other Laue classes (each fold about z, the monoclinic
+// two-fold along y). A phase's class is its proper point group; the Laue class it stands
+// for is given after it.
+
+inline constexpr int class_tetragonal = 1;      ///< 422 (4/mmm)
+inline constexpr int class_hexagonal = 2;       ///< 622 (6/mmm)
+inline constexpr int class_cubic = 3;           ///< 432 (m-3m)
+inline constexpr int class_trigonal = 4;        ///< 32 (-3m)
+inline constexpr int class_orthorhombic = 5;    ///< 222 (mmm)
+inline constexpr int class_triclinic = 6;       ///< 1 (-1)
+inline constexpr int class_monoclinic = 7;      ///< 2, its two-fold along y (2/m)
+inline constexpr int class_tetragonal_low = 8;  ///< 4 (4/m)
+inline constexpr int class_trigonal_low = 9;    ///< 3 (-3)
+inline constexpr int class_hexagonal_low = 10;  ///< 6 (6/m)
+inline constexpr int class_cubic_low = 11;      ///< 23 (m-3)
+/// The number of classes: the codes are 1 to class_count.
+inline constexpr int class_count = 11;
+
 // --- Crystal symmetry operators ------------------------------------------------------
 
-/// Fills table with the operators of class code 1 (422), 2 (622), 3 (432), 4 (32) or
-/// 5 (222) and stores their number in count; slots above count are zero matrices.
+/// Fills table with the operators of class_tetragonal (422), class_hexagonal (622),
+/// class_cubic (432), class_trigonal (32) or class_orthorhombic (222), codes 1 to 5, and
+/// stores their number in count; slots above count are zero matrices.
 /// Any other code leaves the table all zeros and count unchanged.
 void get_symop(int code, symoptab& table, int& count);
 /// Copies operator n (from 1) of table into s.
@@ -97,12 +120,11 @@ void disg(const symoptab& table, int count, const euler3& e1, const euler3& e2, 
 void disgfz(const symoptab& table, int count, const euler3& e1, const euler3& e2, gmatrix& g,
             vec3& axis, float& angle);
 
-/// The standard disorientation of two orientations e1, e2 of one phase of class code
-/// 1 (422), 2 (622), 3 (432), 4 (32), 5 (222), or of the other Laue classes' rotation
-/// groups 6 (1), 7 (2, its two-fold along y), 8 (4), 9 (3), 10 (6) (each fold about z) or
-/// 11 (23): the smallest rotation angle over all
-/// symmetry-equivalent misorientations S_i G1 G2^T S_j^T and their inverses, with
-/// G = etog(e) and the class's operators built here (the trigonal ones with sqrt(3)/2).
+/// The standard disorientation of two orientations e1, e2 of one phase of any class
+/// (class_tetragonal to class_cubic_low, codes 1 to class_count): the smallest rotation
+/// angle over all symmetry-equivalent misorientations S_i G1 G2^T S_j^T and their
+/// inverses, with G = etog(e) and the class's operators built here (the trigonal ones with
+/// sqrt(3)/2).
 /// g is that misorientation's matrix; axis and angle are what gtoaa reads from it
 /// (g(1,2) - g(2,1) = 2 axis(3) sin angle), the axis a unit vector in the class's standard
 /// triangle, edges included ([hk0] at 30 and 60 degrees: directions in the xy plane at
@@ -112,12 +134,12 @@ void disgfz(const symoptab& table, int count, const euler3& e1, const euler3& e2
 ///   432  [001]-[101]-[111]     axis(3) >= axis(1) >= axis(2) >= 0
 ///   32   [001]-[100]-[at 60]   axis(2) >= 0, sqrt(3) axis(1) >= axis(2), axis(3) >= 0
 ///   222  [001]-[100]-[010]     all three >= 0
-/// For codes 6 to 11 no triangle is promised: the axis is one of the smallest angle, with
-/// axis(3) >= 0.
+/// For codes 6 to 11 (class_triclinic to class_cubic_low) no triangle is promised: the
+/// axis is one of the smallest angle, with axis(3) >= 0.
 /// The angle, in [0, pi], is 2 atan2(|vector part|, |scalar part|) of the misorientation's
 /// quaternion, which keeps its accuracy at small angles. Identical orientations give angle
-/// 0, axis (0, 0, 1) and the identity matrix. status is 0; for a code outside 1 to 11 it
-/// is 1 and g, axis and angle are left as they were.
+/// 0, axis (0, 0, 1) and the identity matrix. status is 0; for a code outside 1 to
+/// class_count it is 1 and g, axis and angle are left as they were.
 void disorientation(int code, const euler3& e1, const euler3& e2, gmatrix& g, vec3& axis,
                     float& angle, int& status);
 
@@ -133,10 +155,11 @@ void etoq(const euler3& e, quat& q);
 /// where Phi is 0 or pi (x = y = 0, or w = z = 0, exactly).
 void qtoe(const quat& q, euler3& e);
 
-/// For n pairs (q1[k], q2[k]): angle[k], the disorientation angle under class code 1 to 11
-/// (as disorientation), and, when axis is not null, axis[k], its axis as disorientation
-/// gives it (in the class's standard triangle for codes 1 to 5). Identical orientations
-/// give 0 about (0, 0, 1). status 0; n < 0 or another code: status 1 and nothing written.
+/// For n pairs (q1[k], q2[k]): angle[k], the disorientation angle under a class code 1 to
+/// class_count (as disorientation), and, when axis is not null, axis[k], its axis as
+/// disorientation gives it (in the class's standard triangle for codes 1 to 5). Identical
+/// orientations give 0 about (0, 0, 1). status 0; n < 0 or another code: status 1 and
+/// nothing written.
 void disorientations(int code, int n, const quat* q1, const quat* q2, float* angle, vec3* axis,
                      int& status);
 /// For n pairs: below[k] = 1 when the angle disorientations gives for pair k is below
@@ -145,8 +168,8 @@ void disorientations(int code, int n, const quat* q1, const quat* q2, float* ang
 /// status 1 and nothing written.
 void disorientations_below(int code, int n, const quat* q1, const quat* q2, float threshold,
                            unsigned char* below, int& status);
-/// The mean of n orientations of one grain under class code 1 to 11, each weighted by
-/// weight[k] (all equal when weight is null): each is turned to its symmetry equivalent
+/// The mean of n orientations of one grain under a class code 1 to class_count, each
+/// weighted by weight[k] (all equal when weight is null): each is turned to its symmetry equivalent
 /// closest to the first, signs agreeing, and the normalised sum taken; then once more with
 /// that mean as the reference. mean has w >= 0; spread, when not null, is the (weighted)
 /// mean disorientation angle to the mean in radians (0 for n = 1). status 0; n <= 0, a

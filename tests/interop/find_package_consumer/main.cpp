@@ -27,7 +27,7 @@ int main() {
   // C interface, same library: the hexagonal operators and a search of e against itself.
   float table[216];
   int count = 0;
-  get_symop(2, table, &count);
+  get_symop(ORIENTATION_CLASS_HEXAGONAL, table, &count);
   check(count == 12, "the hexagonal class has 12 operators");
   float m[9], axis[3], angle = -1.0f;
   disg(table, count, e.data(), e.data(), m, axis, &angle);

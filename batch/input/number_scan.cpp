@@ -1,24 +1,19 @@
-#include "input/number_text.hpp"
+#include "input/number_scan.hpp"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <system_error>
+
+#include "text/case_insensitive.hpp"
 
 namespace tjmap {
 namespace {
 
 bool is_digit(char c) { return unsigned(c - '0') < 10; }
-
-/// Case-insensitive comparison of [t, t + len) with the lowercase word.
-bool equals_word(const char* t, std::size_t len, std::string_view word) {
-  if (len != word.size()) return false;
-  for (std::size_t i = 0; i < len; ++i)
-    if ((t[i] | 0x20) != word[i]) return false;
-  return true;
-}
 
 /// Length of the decimal number (digits, optional point and digits, optional exponent)
 /// at the start of [t, t + len), or 0 when there is none.
@@ -47,11 +42,12 @@ bool parse_real(const char* t, std::size_t len, float& value) {
   const bool negative = len > 0 && t[0] == '-';
   const char* p = (negative || (len > 0 && t[0] == '+')) ? t + 1 : t;
   const std::size_t rest = std::size_t(end - p);
-  if (equals_word(p, rest, "nan")) {
+  const std::string_view word(p, rest);
+  if (equal_ignoring_case(word, "nan")) {
     value = std::copysign(std::numeric_limits<float>::quiet_NaN(), negative ? -1.0f : 1.0f);
     return true;
   }
-  if (equals_word(p, rest, "inf") || equals_word(p, rest, "infinity")) {
+  if (equal_ignoring_case(word, "inf") || equal_ignoring_case(word, "infinity")) {
     value =
         negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
     return true;

@@ -1,4 +1,7 @@
 #pragma once
+// Numbers read from text: the quick conversions of plain decimal numbers (to float and to
+// double) that the readers try first, the full readers of a real and of an integer token,
+// and the test for a repeat count. Numbers written as text are text/number_format.hpp's.
 
 #include <bit>
 #include <cstddef>

@@ -1,0 +1,72 @@
+#pragma once
+// The text of a number, in each form the tools write. The forms differ in their bytes, so
+// each has a function of its own: printf's "%g" (general_text), the shortest text that
+// reads back as the value (shortest_text), fixed notation with a number of decimals as
+// printf's "%.*f" writes it (fixed_text, append_fixed, put_fixed_right) and the three
+// digits of a map number (three_digits). The fixed writers are inline: the grain files
+// write several numbers a line. Text read into numbers is input/number_scan.hpp's.
+
+#include <charconv>
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+namespace tjmap {
+
+/// v as printf's "%g" writes it: six significant digits without trailing zeros, with an
+/// exponent below 1e-4 and from 1e6 on ("0.5", "1e+06", "inf").
+std::string general_text(float v);
+/// v as printf's "%.*g" writes it with the significant digits given.
+std::string general_text(float v, int digits);
+
+/// The shortest text that reads back as v in single precision ("0.1", "1e+30"): how
+/// input.txt and the summaries write a real, so that what is read is what was decided.
+std::string shortest_text(float v);
+/// The decimal digits of v (as std::to_string writes them): the shortest text of an
+/// integer, for code that writes values of either kind.
+std::string shortest_text(int v);
+std::string shortest_text(long v);
+
+namespace detail {
+// Room for any double in fixed notation with up to 80 decimals (309 digits before the
+// point at most).
+inline constexpr std::size_t fixed_room = 400;
+}  // namespace detail
+
+/// Appends v in fixed notation with the decimals given (at most 80), as printf's "%.*f"
+/// writes it: the exact binary value correctly rounded, a tie to even.
+inline void append_fixed(std::string& t, double v, int decimals) {
+  char buf[detail::fixed_room];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  t.append(buf, r.ptr);
+}
+
+/// v in fixed notation with the decimals given, as append_fixed writes it.
+std::string fixed_text(double v, int decimals);
+
+/// Writes v as printf's "%W.Df" does (W = width, D = decimals, at most 80): fixed
+/// notation as append_fixed writes it, right-aligned with blanks in at least width
+/// characters. Returns the position after it; nothing is terminated.
+inline char* put_fixed_right(char* out, float v, int width, int decimals) {
+  char buf[detail::fixed_room];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  const std::size_t n = std::size_t(r.ptr - buf);
+  if (n < std::size_t(width)) {
+    std::memset(out, ' ', std::size_t(width) - n);
+    out += std::size_t(width) - n;
+  }
+  std::memcpy(out, buf, n);
+  return out + n;
+}
+
+/// Appends the decimal digits of v, as std::to_string writes them.
+inline void append_integer(std::string& t, long v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  t.append(buf, r.ptr);
+}
+
+/// A map number n from 0 to 999 as the three digits of its file names, "007".
+std::string three_digits(int n);
+
+}  // namespace tjmap
