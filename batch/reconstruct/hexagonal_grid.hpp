@@ -12,8 +12,8 @@ class hexagonal_grid : public grid_rows {
  public:
   explicit hexagonal_grid(const map_points& points) : grid_rows(points) {}
 
-  /// First the pairs with the point of the row before one half step to the left, then
-  /// those to the right.
+  /// First each point of the row before with the point one half step to its left in row
+  /// r, then with the one to its right.
   template <class F>
   void for_each_link_back(long r, F&& f) const {
     if (r == 0) return;

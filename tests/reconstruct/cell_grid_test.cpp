@@ -1,0 +1,272 @@
+// The seams under the reconstruction: each grid's walk of neighbour pairs against its
+// neighbours, its vertices against its sides, its junction candidates against every
+// vertex; and the similarity test, queued, in batches and on runs in place.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "reconstruct/hexagonal_grid.hpp"
+#include "reconstruct/similarity_test.hpp"
+#include "reconstruct/square_grid.hpp"
+#include "synthetic_map.hpp"
+
+namespace {
+
+using namespace tjmap;
+using pair_list = std::vector<std::pair<long, long>>;
+
+/// The pairs in the order the joining walks them: each row's own, then its links'.
+template <cell_grid Grid>
+pair_list walk(const Grid& grid) {
+  pair_list pairs;
+  for (long r = 0; r < grid.nrows(); ++r) {
+    for (long i = grid.row_begin(r); i + 1 < grid.row_end(r); ++i) pairs.emplace_back(i, i + 1);
+    grid.for_each_link_back(r, [&](const row_link& link) {
+      EXPECT_LT(link.row, r);
+      for_each_linked_pair(grid, r, link, [&](long i, long j) { pairs.emplace_back(i, j); });
+    });
+  }
+  return pairs;
+}
+
+/// A grid's rows, their lengths and half-step offsets (empty: those of make_grid).
+struct grid_shape {
+  const char* name;
+  bool hexagonal;
+  std::vector<int> lengths, offsets;
+};
+
+map_points points_of(const grid_shape& shape) {
+  map_points m = synthetic::make_grid(shape.hexagonal, shape.lengths);
+  if (!shape.offsets.empty()) m.row_offset = shape.offsets;
+  return m;
+}
+
+template <class F>
+void for_each_grid(const map_points& m, F&& f) {
+  if (m.hexagonal)
+    f(hexagonal_grid(m));
+  else
+    f(square_grid(m));
+}
+
+const std::vector<grid_shape> shapes = {
+    {"square, ragged rows", false, {4, 2, 5, 1, 3}, {}},
+    {"hexagonal, first row not shifted", true, {5, 4, 5, 4}, {}},
+    {"hexagonal, first row shifted, ragged", true, {3, 5, 2, 4, 4}, {1, 0, 1, 2, 1}},
+};
+
+TEST(GridPairs, TinyGridsWalkTheirPairsInTheirOrder) {
+  // Square:        0 1 2      Hexagonal:    0   1   2     Hexagonal:      0   1
+  //                3 4                        3   4                     2   3   4
+  //                5 6 7                    5   6   7                     5   6
+  // The pairs, a line per row of the grid.
+  // clang-format off
+  const struct {
+    grid_shape shape;
+    pair_list pairs;
+  } cases[] = {
+      {{"square", false, {3, 2, 3}, {}},
+       {{0, 1}, {1, 2},
+        {3, 4}, {0, 3}, {1, 4},
+        {5, 6}, {6, 7}, {3, 5}, {4, 6}}},
+      {{"hexagonal", true, {3, 2, 3}, {}},
+       {{0, 1}, {1, 2},
+        {3, 4}, {1, 3}, {2, 4}, {0, 3}, {1, 4},
+        {5, 6}, {6, 7}, {3, 5}, {4, 6}, {3, 6}, {4, 7}}},
+      {{"hexagonal, first row shifted", true, {2, 3, 2}, {1, 0, 1}},
+       {{0, 1},
+        {2, 3}, {3, 4}, {0, 2}, {1, 3}, {0, 3}, {1, 4},
+        {5, 6}, {3, 5}, {4, 6}, {2, 5}, {3, 6}}},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shape.name);
+    for_each_grid(points_of(c.shape), [&](const auto& grid) { EXPECT_EQ(walk(grid), c.pairs); });
+  }
+}
+
+TEST(GridPairs, TheWalkMeetsEveryNeighbourPairOnceEarlierCellFirst) {
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    for_each_grid(points_of(shape), [&](const auto& grid) {
+      std::set<std::pair<long, long>> neighbours;
+      for (long r = 0; r < grid.nrows(); ++r)
+        for (long i = grid.row_begin(r); i < grid.row_end(r); ++i) {
+          EXPECT_EQ(grid.row_of(i), r);
+          grid.for_each_neighbour(r, i, [&](long j, long rj) {
+            EXPECT_EQ(grid.row_of(j), rj);
+            EXPECT_TRUE(neighbours.emplace(i, j).second) << i << " " << j << " twice";
+          });
+        }
+      std::set<std::pair<long, long>> walked;
+      for (auto [i, j] : walk(grid)) {
+        EXPECT_LT(i, j);
+        EXPECT_TRUE(walked.emplace(i, j).second) << i << " " << j << " twice";
+        EXPECT_TRUE(neighbours.count({i, j}) && neighbours.count({j, i})) << i << " " << j;
+      }
+      EXPECT_EQ(2 * walked.size(), neighbours.size());
+    });
+  }
+}
+
+/// Every vertex that may have a cell of the grid around it.
+template <plane_grid Grid>
+std::vector<grid_vertex> vertices_of(const Grid& grid) {
+  long last = 0;
+  for (long r = 0; r < grid.nrows(); ++r)
+    last = std::max(last, grid.position(r, grid.row_end(r) - 1));
+  std::vector<grid_vertex> all;
+  for (long v = -1; v < grid.nrows(); ++v)
+    for (long m = -2; m <= last + 2; ++m) all.push_back({v, m});
+  return all;
+}
+
+TEST(GridVertices, EverySideDividesTwoNeighboursAndLeadsToAVertexThatSeesItBack) {
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    for_each_grid(points_of(shape), [&](const auto& grid) {
+      std::map<std::pair<long, long>, int> ends;  // per pair of neighbours: sides seen
+      for (grid_vertex at : vertices_of(grid)) {
+        vertex_cells c, there;
+        grid.cells_around(at, c);
+        for (int d = 0; d < 4; ++d) {
+          const vertex_cells::side& s = c.sides[d];
+          if (s.a < 0 || c.cell[s.a] < 0 || c.cell[s.b] < 0) continue;
+          const long i = std::min(c.cell[s.a], c.cell[s.b]), j = std::max(c.cell[s.a], c.cell[s.b]);
+          ++ends[{i, j}];
+          grid.cells_around({at.v + s.dv, at.m + s.dm}, there);
+          const vertex_cells::side& back = there.sides[opposite(d)];
+          ASSERT_GE(back.a, 0) << "vertex " << at.v << " " << at.m << " side " << d;
+          EXPECT_EQ(std::minmax(there.cell[back.a], there.cell[back.b]), std::minmax(i, j));
+        }
+      }
+      std::map<std::pair<long, long>, int> expected;
+      for (auto [i, j] : walk(grid)) expected[{i, j}] = 2;  // a side has two ends
+      EXPECT_EQ(ends, expected);
+    });
+  }
+}
+
+TEST(GridVertices, EveryVertexOfThreeLabelsIsACandidate) {
+  synthetic::random_stream random(5);
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    const map_points m = points_of(shape);
+    for (int round = 0; round < 20; ++round) {
+      std::vector<int> label(m.npoints());
+      for (int& l : label) l = 1 + int(random.next() % 3);
+      for_each_grid(m, [&](const auto& grid) {
+        std::vector<grid_vertex> candidates, junctions;
+        for (long v = 0; v + 1 < grid.nrows(); ++v)
+          grid.for_each_vertex_between(v, label.data(), [&](grid_vertex at) {
+            EXPECT_EQ(at.v, v);
+            if (!candidates.empty() && candidates.back().v == v) {
+              EXPECT_LT(candidates.back().m, at.m);
+            }
+            candidates.push_back(at);
+          });
+        for (grid_vertex at : vertices_of(grid)) {
+          vertex_cells c;
+          grid.cells_around(at, c);
+          std::set<int> around;
+          for (int k = 0; k < c.ncells; ++k) around.insert(c.cell[k] < 0 ? 0 : label[c.cell[k]]);
+          if (!around.count(0) && around.size() >= 3) junctions.push_back(at);
+        }
+        for (grid_vertex at : junctions)
+          EXPECT_NE(std::find(candidates.begin(), candidates.end(), at), candidates.end())
+              << "vertex " << at.v << " " << at.m;
+      });
+    }
+  }
+}
+
+// --- The similarity test -----------------------------------------------------------------
+
+/// A row of points: orientation pattern[i] of a fixed list (equal: alike, else at least 15
+/// degrees apart), phase phase_of[i].
+map_points row_of_points(const std::vector<int>& pattern, const std::vector<std::uint8_t>& phase_of,
+                         std::vector<int> phase_class) {
+  map_points m = synthetic::make_grid(false, {int(pattern.size())});
+  m.phase_class = std::move(phase_class);
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    m.q[i] = synthetic::distinct_orientation(pattern[i]);
+    m.phase[i] = phase_of[i];
+  }
+  return m;
+}
+
+TEST(SimilarityTest, QueuedPairsComeBackAlikeInTheirOrderPerClass) {
+  // Three phases (cubic, orthorhombic, cubic) and one of no known class, in runs; more
+  // pairs of each class than a batch holds.
+  const int n = 4000;
+  synthetic::random_stream random(2);
+  std::vector<int> pattern(n);
+  std::vector<std::uint8_t> phase(n);
+  for (int i = 0; i < n; ++i) {
+    pattern[i] = i && random.next() % 4 ? pattern[i - 1] : int(random.next() % 3);
+    phase[i] = i && random.next() % 8 ? phase[i - 1] : std::uint8_t(random.next() % 4);
+  }
+  map_points m = row_of_points(pattern, phase, {synthetic::cubic, 5, synthetic::cubic, 0});
+  m.indexed[17] = 0;
+  similarity_test similar(m, 10 * float(M_PI) / 180);
+  EXPECT_FALSE(similar.may_join(17));
+  pair_list expected, got;
+  std::map<int, pair_list> expected_per_class, got_per_class;
+  auto sink = [&](int a, int b) {
+    got.emplace_back(a, b);
+    got_per_class[m.phase_class[m.phase[a]]].emplace_back(a, b);
+  };
+  for (int i = 0; i + 1 < n; ++i) {
+    EXPECT_EQ(similar.may_join(i), i != 17 && phase[i] != 3);
+    if (!similar.may_join(i) || !similar.may_join(i + 1)) continue;
+    similar.test(i, i + 1, sink);
+    if (phase[i] == phase[i + 1] && pattern[i] == pattern[i + 1]) {
+      expected.emplace_back(i, i + 1);
+      expected_per_class[m.phase_class[phase[i]]].emplace_back(i, i + 1);
+    }
+  }
+  similar.flush(sink);
+  EXPECT_EQ(got_per_class, expected_per_class);
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, expected);
+  EXPECT_GT(expected_per_class[synthetic::cubic].size(), 2u * similarity_test::batch_pairs);
+  EXPECT_GT(expected_per_class[5].size(), std::size_t(similarity_test::batch_pairs));
+}
+
+TEST(SimilarityTest, ARunTestedInPlaceGivesWhatTheQueueGives) {
+  // Two cubic phases: one class, tested in place; an unused third phase of another class
+  // sends the same run through the queue.
+  const int n = 1500;
+  synthetic::random_stream random(4);
+  std::vector<int> pattern(n);
+  std::vector<std::uint8_t> phase(n);
+  for (int i = 0; i < n; ++i) {
+    pattern[i] = i && random.next() % 3 ? pattern[i - 1] : int(random.next() % 2);
+    phase[i] = std::uint8_t(random.next() % 16 == 0);
+  }
+  pair_list results[2];
+  for (int queued : {0, 1}) {
+    std::vector<int> classes = {synthetic::cubic, synthetic::cubic};
+    if (queued) classes.push_back(5);
+    map_points m = row_of_points(pattern, phase, classes);
+    for (int i = 3; i < n; i += 41) m.indexed[i] = 0;
+    similarity_test similar(m, 10 * float(M_PI) / 180);
+    auto sink = [&](int a, int b) { results[queued].emplace_back(a, b); };
+    similar.test_run(1, n - 1, sink);  // the pairs of points 1 to n - 2
+    similar.flush(sink);
+  }
+  EXPECT_EQ(results[0], results[1]);
+  pair_list expected;
+  for (int i = 1; i + 2 < n; ++i)
+    if (i % 41 != 3 && (i + 1) % 41 != 3 && phase[i] == phase[i + 1] &&
+        pattern[i] == pattern[i + 1])
+      expected.emplace_back(i, i + 1);
+  EXPECT_EQ(results[0], expected);
+}
+
+}  // namespace
