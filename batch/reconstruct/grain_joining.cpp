@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "reconstruct/hexagonal_grid.hpp"
+#include "reconstruct/neighbour_similarity.hpp"
 #include "reconstruct/parallel_parts.hpp"
-#include "reconstruct/similarity_test.hpp"
 #include "reconstruct/square_grid.hpp"
 
 namespace tjmap {
@@ -42,7 +42,7 @@ void join_band(const Grid& grid, const map_points& points, float threshold, long
   for (long i = begin; i < end; ++i) parent[i] = points.indexed[i] ? int(i) : -1;
 
   band_forest unite{parent};
-  similarity_test similar(points, threshold);
+  neighbour_similarity similar(points, threshold);
   std::vector<std::pair<int, int>> later;
   // A row's pairs within it come first, in index order (the pairs of a run of one phase
   // are of one class), while every point of the row is still a root of its own: each

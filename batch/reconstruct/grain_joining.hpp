@@ -7,8 +7,8 @@
 namespace tjmap {
 
 /// The grains of the points, the cells of grid: the grid's pairs of face neighbours are
-/// walked in its order, and those the similarity test finds alike (of one phase, both
-/// allowed to join, disorientation under the phase's class below threshold, radians) are
+/// walked in its order, and those found alike (both may join, one phase, disorientation
+/// under the phase's class below threshold, radians; see neighbour_similarity) are
 /// joined; a grain is a connected set of joined points. Bands of rows are joined on
 /// threads of their own, then stitched where they meet. parent has a place per point; the
 /// forest comes back flat, every point of a grain pointing at its root, with the sizes.

@@ -13,12 +13,12 @@
 
 namespace tjmap {
 
-class similarity_test {
+class neighbour_similarity {
  public:
   static constexpr int nclasses = 11;      // the library's class codes 1 to 11
   static constexpr int batch_pairs = 512;  // pairs tested in one call
 
-  similarity_test(const map_points& points, float threshold)
+  neighbour_similarity(const map_points& points, float threshold)
       : q_(points.q.data()),
         indexed_(points.indexed.data()),
         phase_(points.phase.data()),
