@@ -1,11 +1,13 @@
-#include "reconstruct/junctions.hpp"
+#include "reconstruct/boundary_chains.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <tuple>
 
+#include "reconstruct/hexagonal_grid.hpp"
 #include "reconstruct/parallel_parts.hpp"
+#include "reconstruct/square_grid.hpp"
 
 namespace tjmap {
 
@@ -25,7 +27,8 @@ int other_grain(const vertex_cells& c, int g1, int g2) {
 /// its chain ends. Every chain between two junctions is followed from both ends; only the
 /// walk from the end that comes first (by vertex, then direction) gives the segment, so
 /// the length is always summed in the same order. Returns false for no segment.
-bool follow(const grid_vertices& vertices, grid_vertex start, int dir, segment_record& seg) {
+template <plane_grid Grid>
+bool follow(const grid_vertices<Grid>& vertices, grid_vertex start, int dir, segment_record& seg) {
   vertex_cells c;
   vertices.look(start, c);
   if (!c.boundary(dir)) return false;
@@ -82,9 +85,10 @@ auto sort_key(const segment_record& s) {
 
 }  // namespace
 
-std::vector<segment_record> trace_segments(const map_points& points, const int* grain_of,
+template <plane_grid Grid>
+std::vector<segment_record> trace_segments(const Grid& grid, const int* grain_of,
                                            const std::vector<grid_vertex>& junctions, int threads) {
-  const grid_vertices vertices(points, grain_of);
+  const grid_vertices<Grid> vertices(grid, grain_of);
   std::vector<std::vector<segment_record>> found(std::max(threads, 1));
   run_chunks(threads, long(junctions.size()), 32, [&](int worker, long j0, long j1) {
     segment_record seg;
@@ -111,5 +115,10 @@ std::vector<segment_record> trace_segments(const map_points& points, const int* 
   }
   return segments;
 }
+
+template std::vector<segment_record> trace_segments(const square_grid&, const int*,
+                                                    const std::vector<grid_vertex>&, int);
+template std::vector<segment_record> trace_segments(const hexagonal_grid&, const int*,
+                                                    const std::vector<grid_vertex>&, int);
 
 }  // namespace tjmap

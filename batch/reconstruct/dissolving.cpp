@@ -5,8 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "reconstruct/grid_cells.hpp"
+#include "reconstruct/hexagonal_grid.hpp"
 #include "reconstruct/parallel_parts.hpp"
+#include "reconstruct/square_grid.hpp"
 
 namespace tjmap {
 
@@ -80,10 +81,11 @@ small_grains find_small_grains(long npoints, const grain_forest& forest, long mi
 }
 
 /// One merge after another, in the order the sizes and first points give.
+template <cell_grid Grid>
 class dissolver {
  public:
-  dissolver(const map_points& points, grain_forest& forest, long min_points)
-      : points_(points), cells_(points), forest_(forest), min_points_(min_points) {}
+  dissolver(const Grid& grid, const map_points& points, grain_forest& forest, long min_points)
+      : points_(points), grid_(grid), forest_(forest), min_points_(min_points) {}
 
   long run(const small_grains& small, std::uint8_t* marks) {
     marks_ = marks;
@@ -128,11 +130,11 @@ class dissolver {
     // neighbour pair.
     members_.clear();
     around_.clear();
-    members_.emplace_back(g, cells_.row_of(g));
+    members_.emplace_back(g, grid_.row_of(g));
     marks_[g] |= visited;
     for (std::size_t k = 0; k < members_.size(); ++k) {
       const auto [i, r] = members_[k];
-      cells_.for_each_neighbour(r, i, [&](long j, long rj) {
+      grid_.for_each_neighbour(r, i, [&](long j, long rj) {
         if (!points_.indexed[j]) return;
         const int h = forest_.root(int(j));
         if (h != g) {
@@ -167,7 +169,7 @@ class dissolver {
   }
 
   const map_points& points_;
-  grid_cells cells_;
+  const Grid grid_;  // a copy: a few pointers, read in the loop over neighbours
   grain_forest& forest_;
   long min_points_;
   std::uint8_t* marks_ = nullptr;
@@ -178,8 +180,9 @@ class dissolver {
 
 }  // namespace
 
-dissolved_grains dissolve_small_grains(const map_points& points, grain_forest& forest,
-                                       long min_points, int threads) {
+template <cell_grid Grid>
+dissolved_grains dissolve_small_grains(const Grid& grid, const map_points& points,
+                                       grain_forest& forest, long min_points, int threads) {
   dissolved_grains result;
   const long n = points.npoints();
   min_points = std::min(min_points, n + 1);
@@ -191,7 +194,7 @@ dissolved_grains dissolve_small_grains(const map_points& points, grain_forest& f
   run_parts(threads, n, [marks](int, long begin, long end) {
     std::fill(marks + begin, marks + end, std::uint8_t(0));
   });
-  result.ndissolved = dissolver(points, forest, min_points).run(small, marks);
+  result.ndissolved = dissolver(grid, points, forest, min_points).run(small, marks);
   if (result.ndissolved == 0) {
     result.taken_in.reset();
     return result;
@@ -202,5 +205,10 @@ dissolved_grains dissolve_small_grains(const map_points& points, grain_forest& f
   });
   return result;
 }
+
+template dissolved_grains dissolve_small_grains(const square_grid&, const map_points&,
+                                                grain_forest&, long, int);
+template dissolved_grains dissolve_small_grains(const hexagonal_grid&, const map_points&,
+                                                grain_forest&, long, int);
 
 }  // namespace tjmap

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "reconstruct/cell_grid.hpp"
 #include "reconstruct/grain_forest.hpp"
 #include "reconstruct/reconstruction.hpp"
 
@@ -14,13 +15,15 @@ struct dissolved_grains {
   std::unique_ptr<std::uint8_t[]> taken_in;  ///< per point: 1 when taken in (null: none was)
 };
 
-/// While a grain of fewer than min_points points has a neighbouring grain (of any phase),
-/// merges the smallest such grain (ties: the one whose first point comes first) into the
-/// neighbouring grain with which it has the most neighbour pairs (ties: the larger grain,
-/// then the one whose first point comes first). Sizes count the points taken in. One
+/// While a grain of fewer than min_points points has a neighbouring grain (of any phase;
+/// neighbours are the grid's face neighbours), merges the smallest such grain (ties: the
+/// one whose first point comes first) into the neighbouring grain with which it has the
+/// most neighbour pairs (ties: the larger grain, then the one whose first point comes
+/// first). Sizes count the points taken in. One
 /// merge after another, as the order decides the result; only the small grains are
 /// visited, each through its points, so a map of millions of one-point grains stays cheap.
-dissolved_grains dissolve_small_grains(const map_points& points, grain_forest& forest,
-                                       long min_points, int threads);
+template <cell_grid Grid>
+dissolved_grains dissolve_small_grains(const Grid& grid, const map_points& points,
+                                       grain_forest& forest, long min_points, int threads);
 
 }  // namespace tjmap

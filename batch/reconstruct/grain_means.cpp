@@ -1,4 +1,4 @@
-#include "reconstruct/grain_records.hpp"
+#include "reconstruct/grain_means.hpp"
 
 #include <algorithm>
 #include <memory>

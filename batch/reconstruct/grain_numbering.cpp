@@ -1,5 +1,6 @@
-#include "reconstruct/grain_records.hpp"
+#include "reconstruct/grain_numbering.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "reconstruct/parallel_parts.hpp"

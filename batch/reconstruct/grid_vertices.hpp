@@ -1,13 +1,13 @@
 #pragma once
-// The corners of the cells of a grid and the sides between them. A vertex lies between
-// rows v and v + 1 (v from -1 to nrows - 1) at half-step position m. On a square grid it
-// is the corner of four cells, those at m - 1 and m + 1 in both rows; on a hexagonal grid
-// it is the corner of three mutually neighbouring cells: two in one row at m - 1 and
-// m + 1 and one in the other at m. Each side between two neighbouring cells joins two
-// vertices; from a vertex the sides lead up, left, right or down.
-#include <cmath>
+// The corners of the cells of a plane grid and the sides between them. A vertex lies
+// between rows v and v + 1 (v from -1 to nrows - 1) at half-step position m, and is the
+// corner of up to four cells; each side between two neighbouring cells joins two
+// vertices, and from a vertex the sides lead up, left, right or down. A plane grid tells
+// which cells are around a vertex and which of them each side divides; grid_vertices adds
+// their grains and the vertex's place.
+#include <concepts>
 
-#include "reconstruct/grid_cells.hpp"
+#include "reconstruct/cell_grid.hpp"
 
 namespace tjmap {
 
@@ -57,36 +57,32 @@ struct vertex_cells {
   }
 };
 
+/// A grid of cells in a plane, with the corners of its cells.
+template <class G>
+concept plane_grid = cell_grid<G> &&
+    requires(const G& grid, grid_vertex at, vertex_cells& out, long v, const int* label, long i,
+             void (*on_vertex)(grid_vertex)) {
+  /// The cells around the vertex (out.ncells, out.cell, out.sides; not the grains).
+  grid.cells_around(at, out);
+  /// Calls on_vertex for every vertex between rows v and v + 1, in order of position,
+  /// where two cells beside each other in one row have different labels: no other vertex
+  /// can have three labels around it.
+  grid.for_each_vertex_between(v, label, on_vertex);
+  /// The centre of cell i.
+  { grid.x(i) } -> std::convertible_to<double>;
+  { grid.y(i) } -> std::convertible_to<double>;
+};
+
+template <plane_grid Grid>
 class grid_vertices {
  public:
-  grid_vertices(const map_points& points, const int* grain_of)
-      : points_(points), cells_(points), grain_of_(grain_of) {}
+  grid_vertices(const Grid& grid, const int* grain_of) : grid_(grid), grain_of_(grain_of) {}
 
-  const grid_cells& cells() const { return cells_; }
+  const Grid& grid() const { return grid_; }
 
   /// The cells around the vertex and their grains.
   void look(grid_vertex at, vertex_cells& out) const {
-    const long v = at.v, m = at.m;
-    if (!cells_.hexagonal()) {
-      out.ncells = 4;
-      out.cell[0] = cells_.at(v, m - 1);
-      out.cell[1] = cells_.at(v, m + 1);
-      out.cell[2] = cells_.at(v + 1, m - 1);
-      out.cell[3] = cells_.at(v + 1, m + 1);
-      out.sides = square_sides;
-    } else if (two_above(v, m)) {
-      out.ncells = 3;
-      out.cell[0] = cells_.at(v, m - 1);
-      out.cell[1] = cells_.at(v, m + 1);
-      out.cell[2] = cells_.at(v + 1, m);
-      out.sides = two_above_sides;
-    } else {
-      out.ncells = 3;
-      out.cell[0] = cells_.at(v, m);
-      out.cell[1] = cells_.at(v + 1, m - 1);
-      out.cell[2] = cells_.at(v + 1, m + 1);
-      out.sides = two_below_sides;
-    }
+    grid_.cells_around(at, out);
     for (int k = 0; k < out.ncells; ++k)
       out.grain[k] = out.cell[k] < 0 ? 0 : grain_of_[out.cell[k]];
   }
@@ -95,30 +91,15 @@ class grid_vertices {
   void position(const vertex_cells& c, double& x, double& y) const {
     double sx = 0, sy = 0;
     for (int k = 0; k < c.ncells; ++k) {
-      sx += double(points_.x[c.cell[k]]);
-      sy += double(points_.y[c.cell[k]]);
+      sx += grid_.x(c.cell[k]);
+      sy += grid_.y(c.cell[k]);
     }
     x = sx / c.ncells;
     y = sy / c.ncells;
   }
 
  private:
-  /// On a hexagonal grid: the vertex has two cells in row v (and one in row v + 1).
-  bool two_above(long v, long m) const {
-    const long below_offset =
-        v + 1 < cells_.nrows() ? cells_.row_offset(v + 1) : cells_.row_offset(v) + 1;
-    return ((m - below_offset) & 1) == 0;
-  }
-
-  static constexpr vertex_cells::side square_sides[4] = {
-      {0, 1, -1, 0}, {0, 2, 0, -2}, {1, 3, 0, 2}, {2, 3, 1, 0}};
-  static constexpr vertex_cells::side two_above_sides[4] = {
-      {0, 1, -1, 0}, {0, 2, 0, -1}, {1, 2, 0, 1}, {}};
-  static constexpr vertex_cells::side two_below_sides[4] = {
-      {}, {0, 1, 0, -1}, {0, 2, 0, 1}, {1, 2, 1, 0}};
-
-  const map_points& points_;
-  grid_cells cells_;
+  const Grid& grid_;
   const int* grain_of_;
 };
 

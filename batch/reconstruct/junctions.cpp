@@ -4,7 +4,9 @@
 #include <iterator>
 #include <numeric>
 
+#include "reconstruct/hexagonal_grid.hpp"
 #include "reconstruct/parallel_parts.hpp"
+#include "reconstruct/square_grid.hpp"
 
 namespace tjmap {
 
@@ -13,42 +15,23 @@ namespace {
 bool is_junction(const vertex_cells& c) { return c.interior() && c.distinct_grains() >= 3; }
 
 /// The junctions between rows v and v + 1, in order of position.
-void junctions_between(const grid_vertices& vertices, const int* grain_of, long v,
+template <plane_grid Grid>
+void junctions_between(const grid_vertices<Grid>& vertices, const int* grain_of, long v,
                        std::vector<grid_vertex>& out) {
-  const grid_cells& cells = vertices.cells();
   vertex_cells c;
-  auto differ = [&](long j) {  // point j and the next one of its row are in two grains
-    return j >= 0 && j + 1 < cells.row_end(v + 1) && grain_of[j] != grain_of[j + 1];
-  };
-  // Every vertex with all its cells has one of them in row v: a corner to the right of
-  // each point of row v (square grid), or on a hexagonal grid one below each point and
-  // one between each two points of the row. Three grains meet only where two cells of
-  // one row beside each other differ, which passes over most vertices at a glance.
-  for (long i = cells.row_begin(v); i < cells.row_end(v); ++i) {
-    const long p = cells.position(v, i);
-    const bool next_differs = i + 1 < cells.row_end(v) && grain_of[i] != grain_of[i + 1];
-    if (cells.hexagonal()) {
-      if (differ(cells.at(v + 1, p - 1))) {
-        vertices.look({v, p}, c);
-        if (is_junction(c)) out.push_back({v, p});
-      }
-      if (next_differs) {
-        vertices.look({v, p + 1}, c);
-        if (is_junction(c)) out.push_back({v, p + 1});
-      }
-    } else if (i + 1 < cells.row_end(v) && (next_differs || differ(cells.at(v + 1, p)))) {
-      vertices.look({v, p + 1}, c);
-      if (is_junction(c)) out.push_back({v, p + 1});
-    }
-  }
+  vertices.grid().for_each_vertex_between(v, grain_of, [&](grid_vertex at) {
+    vertices.look(at, c);
+    if (is_junction(c)) out.push_back(at);
+  });
 }
 
 }  // namespace
 
-std::vector<junction_record> find_junctions(const map_points& points, const int* grain_of,
-                                            int threads, std::vector<grid_vertex>& found) {
-  const grid_vertices vertices(points, grain_of);
-  const long nrowpairs = std::max(0L, points.nrows() - 1);
+template <plane_grid Grid>
+std::vector<junction_record> find_junctions(const Grid& grid, const int* grain_of, int threads,
+                                            std::vector<grid_vertex>& found) {
+  const grid_vertices<Grid> vertices(grid, grain_of);
+  const long nrowpairs = std::max(0L, long(grid.nrows()) - 1);
   struct part {
     std::vector<grid_vertex> at;
     std::vector<junction_record> junctions;
@@ -95,5 +78,10 @@ std::vector<junction_record> find_junctions(const map_points& points, const int*
   found.swap(at);
   return in_order;
 }
+
+template std::vector<junction_record> find_junctions(const square_grid&, const int*, int,
+                                                     std::vector<grid_vertex>&);
+template std::vector<junction_record> find_junctions(const hexagonal_grid&, const int*, int,
+                                                     std::vector<grid_vertex>&);
 
 }  // namespace tjmap

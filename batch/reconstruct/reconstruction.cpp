@@ -1,11 +1,41 @@
 #include "reconstruct/reconstruction.hpp"
 
+#include <algorithm>
+#include <vector>
+
+#include "reconstruct/boundary_chains.hpp"
 #include "reconstruct/dissolving.hpp"
 #include "reconstruct/grain_joining.hpp"
-#include "reconstruct/grain_records.hpp"
+#include "reconstruct/grain_means.hpp"
+#include "reconstruct/grain_numbering.hpp"
+#include "reconstruct/hexagonal_grid.hpp"
 #include "reconstruct/junctions.hpp"
+#include "reconstruct/square_grid.hpp"
 
 namespace tjmap {
+
+namespace {
+
+/// Every step on the points as the cells of grid; result.grain_of is sized.
+template <plane_grid Grid>
+void reconstruct_on(const Grid& grid, const map_points& points,
+                    const reconstruction_options& options, int threads, reconstruction& result) {
+  grain_forest forest =
+      join_points(grid, points, options.threshold, threads, result.grain_of.data());
+  dissolved_grains dissolved =
+      dissolve_small_grains(grid, points, forest, options.min_points, threads);
+  result.ndissolved = dissolved.ndissolved;
+  flatten(forest, points.npoints(), threads);
+  number_grains(points, forest, result, threads);
+  forest.size.reset();
+  describe_grains(points, dissolved.taken_in.get(), result, threads);
+  dissolved.taken_in.reset();
+  std::vector<grid_vertex> vertices;
+  result.junctions = find_junctions(grid, result.grain_of.data(), threads, vertices);
+  result.segments = trace_segments(grid, result.grain_of.data(), vertices, threads);
+}
+
+}  // namespace
 
 reconstruction reconstruct(const map_points& points, const reconstruction_options& options) {
   reconstruction result;
@@ -27,17 +57,10 @@ void reconstruct(const map_points& points, const reconstruction_options& options
     result.segments.clear();
     return;
   }
-  grain_forest forest = join_points(points, options.threshold, threads, result.grain_of.data());
-  dissolved_grains dissolved = dissolve_small_grains(points, forest, options.min_points, threads);
-  result.ndissolved = dissolved.ndissolved;
-  flatten(forest, points.npoints(), threads);
-  number_grains(points, forest, result, threads);
-  forest.size.reset();
-  describe_grains(points, dissolved.taken_in.get(), result, threads);
-  dissolved.taken_in.reset();
-  std::vector<grid_vertex> vertices;
-  result.junctions = find_junctions(points, result.grain_of.data(), threads, vertices);
-  result.segments = trace_segments(points, result.grain_of.data(), vertices, threads);
+  if (points.hexagonal)
+    reconstruct_on(hexagonal_grid(points), points, options, threads, result);
+  else
+    reconstruct_on(square_grid(points), points, options, threads, result);
 }
 
 }  // namespace tjmap

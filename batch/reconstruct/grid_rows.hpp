@@ -1,22 +1,24 @@
 #pragma once
-// Where the points of a map lie: each point is a cell of the grid, found by its row and
-// half-step position, with the cells that share a side with it as its neighbours.
+// The rows of a map as map_points gives them: where each row's points begin, and the
+// half-step position of each point, by which a point is found from its row and position.
+// The square and the hexagonal grid are both built on it.
 #include <algorithm>
 
+#include "reconstruct/cell_grid.hpp"
 #include "reconstruct/reconstruction.hpp"
 
 namespace tjmap {
 
-class grid_cells {
+class grid_rows {
  public:
-  explicit grid_cells(const map_points& points)
+  explicit grid_rows(const map_points& points)
       : start_(points.row_start.data()),
         offset_(points.row_offset.data()),
-        nrows_(points.nrows()),
-        hexagonal_(points.hexagonal) {}
+        x_(points.x.data()),
+        y_(points.y.data()),
+        nrows_(points.nrows()) {}
 
   long nrows() const { return nrows_; }
-  bool hexagonal() const { return hexagonal_; }
   long row_begin(long r) const { return start_[r]; }
   long row_end(long r) const { return start_[r + 1]; }
   int row_offset(long r) const { return offset_[r]; }
@@ -36,29 +38,24 @@ class grid_cells {
     return i < start_[r + 1] ? i : -1;
   }
 
-  /// Calls f(j, row of j) for every neighbour j of point i of row r: left and right in the
-  /// row; in the adjacent rows the point at the same position (square grid) or the two at
-  /// one half step to either side (hexagonal grid).
+  /// The centre of cell i: its coordinates as the file gives them.
+  double x(long i) const { return x_[i]; }
+  double y(long i) const { return y_[i]; }
+
+  /// The link of row r to the row before it at half-step side (-1, 0 or 1) from each of
+  /// its points, when the two rows' positions have that side at all.
   template <class F>
-  void for_each_neighbour(long r, long i, F&& f) const {
-    if (i > start_[r]) f(i - 1, r);
-    if (i + 1 < start_[r + 1]) f(i + 1, r);
-    const long p = position(r, i);
-    for (long rr : {r - 1, r + 1}) {
-      if (hexagonal_) {
-        if (long j = at(rr, p - 1); j >= 0) f(j, rr);
-        if (long j = at(rr, p + 1); j >= 0) f(j, rr);
-      } else if (long j = at(rr, p); j >= 0) {
-        f(j, rr);
-      }
-    }
+  void link_back(long r, int side, F&& f) const {
+    const long d = offset_[r - 1] + side - offset_[r];
+    if (!(d & 1)) f(row_link{r - 1, d / 2});
   }
 
  private:
   const long* start_;
   const int* offset_;
+  const double* x_;
+  const double* y_;
   long nrows_;
-  bool hexagonal_;
 };
 
 }  // namespace tjmap
