@@ -100,6 +100,20 @@ map_range find_map_range(const map_name& map) {
   return range;
 }
 
+std::string map_series::file(int n) const {
+  return numbered_name(name.base, n, name.extension.c_str());
+}
+
+std::string map_series::path(int n) const { return name.folder + file(n); }
+
+std::optional<map_series> find_series(const std::string& mapfile,
+                                      std::initializer_list<const char*> extensions) {
+  for (const char* extension : extensions)
+    if (const auto name = parse_map_name(mapfile, extension))
+      return map_series{*name, find_map_range(*name)};
+  return std::nullopt;
+}
+
 segment_bases find_segment_bases(const std::string& folder, int nfirst, int nlast) {
   struct files {
     int count = 0;

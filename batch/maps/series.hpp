@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,22 @@ struct segment_bases {
 
 /// Looks in the folder for files BASE_NNN.txt with NNN from nfirst to nlast.
 segment_bases find_segment_bases(const std::string& folder, int nfirst, int nlast);
+
+/// The maps of one series, as a program takes them from the name of one of them.
+struct map_series {
+  map_name name;
+  map_range range;
+  /// The file name of map n: BASE_NNN plus the extension.
+  std::string file(int n) const;
+  /// The same in the series' folder.
+  std::string path(int n) const;
+};
+
+/// The series of the map named mapfile, whose extension is one of extensions (tried in
+/// order): its name and the run of consecutive numbers around it; nothing when the name
+/// does not fit BASE_NNN with one of the extensions.
+std::optional<map_series> find_series(const std::string& mapfile,
+                                      std::initializer_list<const char*> extensions);
 
 /// The name of map n of a series: BASE_NNN plus the extension.
 std::string numbered_name(const std::string& base, int n, const char* extension);

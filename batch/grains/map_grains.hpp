@@ -1,0 +1,17 @@
+#pragma once
+// One map of a series through tjmap-grains: read from its source, its grains
+// reconstructed, its grain map, segment file and grain table written, its summary told.
+
+#include "grains/options.hpp"
+#include "maps/series.hpp"
+#include "maps/source_options.hpp"
+#include "reconstruct/reconstruction.hpp"
+
+namespace tjmap {
+
+/// Reconstructs map `number` of the series named by name, writes its three files and
+/// tells its summary line. r is kept over a series (its per-point table is made once).
+void grains_of_map(const map_name& name, int number, const grains_options& o,
+                   const source_options& so, int threads, reconstruction& r);
+
+}  // namespace tjmap
