@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,6 +17,7 @@
 
 #include "input/free_form_reader.hpp"
 #include "io/io_error.hpp"
+#include "threads/parallel_parts.hpp"
 
 namespace tjmap {
 namespace {
@@ -265,14 +265,10 @@ file_lines count_file_lines(owned_fd fd, const std::string& path, int threads,
     // header is taken from the first stretch, on its thread.
     const int n = int(std::min<long long>(threads, size / bytes_per_counting_thread));
     std::vector<stretch_lines> stretches(static_cast<std::size_t>(n));
-    {
-      std::vector<std::jthread> counters;
-      for (int i = 0; i < n; ++i)
-        counters.emplace_back([&, i] {
-          stretches[std::size_t(i)] =
-              count_stretch(fd, path, size * i / n, size * (i + 1) / n, i == 0 ? &header : nullptr);
-        });
-    }
+    run_parts(n, n, [&](int i, long, long) {
+      stretches[std::size_t(i)] =
+          count_stretch(fd, path, size * i / n, size * (i + 1) / n, i == 0 ? &header : nullptr);
+    });
     for (const stretch_lines& s : stretches) {
       if (!first && last == '\r' && s.first != '\n') fail_lone_cr(path, lines + 1);
       if (s.failure) std::rethrow_exception(s.failure);
