@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "maps/data_line.hpp"
-#include "maps/parallel_for.hpp"
+#include "threads/parallel_for.hpp"
 #include "io/io_error.hpp"
 #include "io/mapped_file.hpp"
 #include "io/ordered_ring.hpp"

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,6 +17,7 @@
 
 #include "input/free_form_reader.hpp"
 #include "io/io_error.hpp"
+#include "threads/worker_pool.hpp"
 
 namespace tjmap {
 namespace {
@@ -261,13 +261,15 @@ file_lines count_file_lines(owned_fd fd, const std::string& path, int threads,
   if (size >= parallel_count_bytes) {
     // The file's first `size` bytes in stretches on threads, put together in file order:
     // the same count and the same first lone carriage return as the reading below. The
-    // header is taken from the first stretch, on its thread.
+    // header is taken from the first stretch, on its thread. Every stretch is counted on a
+    // worker while this thread waits: counted here as well, the stretch slowed the reading
+    // that follows on this thread (a full-size map's run took about 1.3 times as long).
     const int n = int(std::min<long long>(threads, size / bytes_per_counting_thread));
     std::vector<stretch_lines> stretches(static_cast<std::size_t>(n));
     {
-      std::vector<std::jthread> counters;
+      task_group counters;
       for (int i = 0; i < n; ++i)
-        counters.emplace_back([&, i] {
+        counters.start([&, i] {
           stretches[std::size_t(i)] =
               count_stretch(fd, path, size * i / n, size * (i + 1) / n, i == 0 ? &header : nullptr);
         });

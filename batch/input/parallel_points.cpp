@@ -34,8 +34,12 @@ parallel_points::parallel_points(const std::string& path, long long start, long 
   npieces_ = size_ > start_ ? long((size_ - start_ + piece_size - 1) / piece_size) : 0;
   if (threads < 1) threads = 1;
   pieces_ = std::vector<piece>(std::size_t(threads + 3));
-  workers_.reserve(std::size_t(threads));
-  for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
+  try {
+    for (int i = 0; i < threads; ++i) workers_.start([this] { work(); });
+  } catch (...) {
+    stop_workers();
+    throw;
+  }
 }
 
 parallel_points::~parallel_points() { stop_workers(); }
@@ -46,8 +50,7 @@ void parallel_points::stop_workers() {
     stopping_ = true;
   }
   free_.notify_all();
-  for (std::thread& t : workers_) t.join();
-  workers_.clear();
+  workers_.wait();
 }
 
 void parallel_points::finish(long long offset) {

@@ -6,16 +6,16 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "input/data_point.hpp"
 #include "io/file_io.hpp"
+#include "threads/worker_pool.hpp"
 
 namespace tjmap {
 
 /// Hands out the data lines of a map file from a line start on, in file order, while
-/// worker threads read later pieces of the file (at line boundaries) and convert them.
+/// workers of the shared pool (one long task each) read later pieces of the file (at line boundaries) and convert them.
 /// Only ordinary lines are taken here: five plain decimal numbers separated by blanks
 /// and ended by a blank or the line's end, whatever follows them. The first line that is
 /// anything else (a blank line, an exponent, a comma, a bad number, a last line without a
@@ -94,7 +94,7 @@ class parallel_points {
   long next_index_ = 0;  // the first piece no worker has taken
   long released_ = 0;    // pieces whose room is free again
   bool stopping_ = false;
-  std::vector<std::thread> workers_;
+  task_group workers_;  // last: its tasks end before the rest goes
 };
 
 }  // namespace tjmap

@@ -4,7 +4,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "input/file_names.hpp"
 #include "main/process_map.hpp"
 #include "main/run.hpp"
+#include "threads/worker_pool.hpp"
 
 namespace tjmap {
 namespace {
@@ -38,18 +38,17 @@ class map_series {
         maps_(std::size_t(params.nlast - params.nfirst + 1)),
         lookahead_(2 * workers),
         threads_per_map_(threads_per_map) {
-    threads_.reserve(std::size_t(workers));
-    for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
+    try {
+      for (int i = 0; i < workers; ++i) workers_.start([this] { work(); });
+    } catch (...) {
+      stop();
+      throw;
+    }
   }
 
   /// Stops the workers (each ends the map it is on) and removes every temporary left.
   ~map_series() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    changed_.notify_all();
-    for (std::thread& t : threads_) t.join();
+    stop();
     for (series_map& m : maps_) m.page.reset();
   }
 
@@ -150,6 +149,15 @@ class map_series {
     return run_in_turn(n);
   }
 
+  void stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    workers_.wait();
+  }
+
   map_outcome run_in_turn(int n) {
     if (!own_tables_) own_tables_ = std::make_unique<map_tables>();
     return process_map(n, params_, shape_, layout_, *own_tables_, threads_per_map_);
@@ -168,7 +176,7 @@ class map_series {
   int next_open_ = 0;  // the first map no one has taken
   int turn_ = 0;       // the map whose turn it is
   bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  task_group workers_;  // last: its tasks end before the rest goes
 };
 
 }  // namespace

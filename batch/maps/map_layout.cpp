@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "maps/parallel_for.hpp"
+#include "threads/parallel_for.hpp"
 #include "maps/refusal.hpp"
 #include "maps/text_map.hpp"
 #include "maps/grid_choice.hpp"

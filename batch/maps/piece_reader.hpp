@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "io/file_io.hpp"
-#include "maps/parallel_for.hpp"
+#include "threads/parallel_for.hpp"
 #include "maps/piece_progress.hpp"
 #include "maps/text_map.hpp"
 

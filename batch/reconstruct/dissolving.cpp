@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "reconstruct/hexagonal_grid.hpp"
-#include "reconstruct/parallel_parts.hpp"
+#include "threads/parallel_parts.hpp"
 #include "reconstruct/square_grid.hpp"
 
 namespace tjmap {

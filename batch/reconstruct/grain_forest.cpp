@@ -1,6 +1,6 @@
 #include "reconstruct/grain_forest.hpp"
 
-#include "reconstruct/parallel_parts.hpp"
+#include "threads/parallel_parts.hpp"
 
 namespace tjmap {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "reconstruct/parallel_parts.hpp"
+#include "threads/parallel_parts.hpp"
 
 namespace tjmap {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "reconstruct/parallel_parts.hpp"
+#include "threads/parallel_parts.hpp"
 
 namespace tjmap {
 

@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "reconstruct/hexagonal_grid.hpp"
-#include "reconstruct/parallel_parts.hpp"
+#include "threads/parallel_parts.hpp"
 #include "reconstruct/square_grid.hpp"
 
 namespace tjmap {

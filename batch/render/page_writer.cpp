@@ -2,10 +2,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <exception>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "render/colour_cache.hpp"
@@ -15,6 +13,7 @@
 #include "render/parallel_dots.hpp"
 #include "render/postscript_lines.hpp"
 #include "render/segment_overlay.hpp"
+#include "threads/worker_pool.hpp"
 
 namespace tjmap {
 namespace {
@@ -93,8 +92,7 @@ struct page_drawn_while_read::impl {
   colour_cache colours;
   page_while_read shared;
   map_position first{};
-  std::exception_ptr failure;
-  std::thread dots;
+  task_group dots;  // last: the dots end before the rest goes
 
   impl(replacement_file& file, const page_layout& l, const point_map& m, const grain_table& g)
       : page(file), layout(l), map(m), grains(g), colours(g) {}
@@ -105,30 +103,24 @@ page_drawn_while_read::page_drawn_while_read(replacement_file& file, const page_
                                              int nrows, int ncols, int threads)
     : impl_(std::make_unique<impl>(file, layout, map, grains)) {
   impl& d = *impl_;
-  d.dots = std::thread([&d, nrows, ncols, threads] {
-    try {
-      write_page_start(d.page);
-      d.first =
-          draw_dots_while_read(d.page, d.layout, d.map, d.colours, nrows, ncols, threads, d.shared);
-    } catch (...) {
-      d.failure = std::current_exception();
-    }
+  d.dots.start([&d, nrows, ncols, threads] {
+    write_page_start(d.page);
+    d.first =
+        draw_dots_while_read(d.page, d.layout, d.map, d.colours, nrows, ncols, threads, d.shared);
   });
 }
 
 page_drawn_while_read::~page_drawn_while_read() {
-  if (!impl_->dots.joinable()) return;
+  // Wakes the dots if they still wait for rows; they end as impl_ goes.
   impl_->shared.cancel = true;
-  impl_->shared.rows.finish(false);  // wakes the dots if they wait for rows
-  impl_->dots.join();
+  impl_->shared.rows.finish(false);
 }
 
 row_progress& page_drawn_while_read::progress() { return impl_->shared.rows; }
 
 page_report page_drawn_while_read::finish(const segment_table& segments) {
   impl& d = *impl_;
-  d.dots.join();
-  if (d.failure) std::rethrow_exception(d.failure);
+  d.dots.wait();  // throws what the dots met
   if (d.shared.abandoned) throw std::logic_error("the page's dots stopped short of the map");
   page_report report;
   if (d.first.row) {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 #include "render/postscript_lines.hpp"
+#include "threads/worker_pool.hpp"
 
 namespace tjmap {
 
@@ -66,8 +66,13 @@ class dot_pieces {
     npieces_ = (nrows + rows_per_piece_ - 1) / rows_per_piece_;
     piece_size_ = row_size * std::size_t(rows_per_piece_);
     row_end_[0] = page.flush_for_writes_at();
-    for (int i = 0; i < std::min(threads, max_piece_workers); ++i)
-      workers_.emplace_back([this] { work(); });
+    try {
+      for (int i = 0; i < std::min(threads, max_piece_workers); ++i)
+        workers_.start([this] { work(); });
+    } catch (...) {
+      stop();
+      throw;
+    }
   }
 
   ~dot_pieces() { stop(); }
@@ -128,12 +133,11 @@ class dot_pieces {
       stopping_ = true;
     }
     work_changed_.notify_all();
-    for (std::thread& t : workers_) t.join();
-    workers_.clear();
+    workers_.wait();
   }
 
   void work() {
-    std::unique_ptr<char[]> text = std::make_unique_for_overwrite<char[]>(piece_size_);
+    std::unique_ptr<char[]> text;  // made with the first piece, where a failure is told
     for (;;) {
       int i;
       {
@@ -147,6 +151,7 @@ class dot_pieces {
       const int first = i * rows_per_piece_ + 1, last = last_row(i);
       map_position overflow;
       try {
+        if (!text) text = std::make_unique_for_overwrite<char[]>(piece_size_);
         const char* end =
             format_dot_rows(text.get(), first, last, layout_, map_, colours_, &overflow);
         const long long at = row_end_[std::size_t(first) - 1];
@@ -190,7 +195,7 @@ class dot_pieces {
   map_position first_;
   std::exception_ptr failure_;
   bool stopping_ = false;
-  std::vector<std::thread> workers_;
+  task_group workers_;  // last: its tasks end before the rest goes
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <condition_variable>
-#include <mutex>
+#include "threads/progress_gate.hpp"
 
 namespace tjmap {
 
@@ -17,35 +16,23 @@ class row_progress {
     bool complete = false;  ///< and read every point
   };
 
-  void publish(int rows, int ngrains) {
-    {
-      std::lock_guard lock(mutex_);
-      state_.rows = rows;
-      state_.ngrains = ngrains;
-    }
-    changed_.notify_all();
-  }
+  void publish(int rows, int ngrains) { gate_.publish(rows, ngrains); }
 
   void finish(bool complete) {
-    {
-      std::lock_guard lock(mutex_);
-      state_.ended = true;
-      state_.complete = complete;
-    }
-    changed_.notify_all();
+    if (complete)
+      gate_.end();
+    else
+      gate_.cancel();
   }
 
   /// Waits until at least `rows` rows are out or the reading has stopped.
   state wait_for(int rows) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return state_.rows >= rows || state_.ended; });
-    return state_;
+    const progress_gate<int>::state s = gate_.wait_for(rows);
+    return {int(s.count), s.detail, s.ended, s.ended && !s.cancelled};
   }
 
  private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  state state_;
+  progress_gate<int> gate_;  // the rows stored, with the grains set
 };
 
 }  // namespace tjmap

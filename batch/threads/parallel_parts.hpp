@@ -1,16 +1,18 @@
 #pragma once
-// Work split over threads: contiguous parts of a range, or chunks taken in turn. The
-// reconstruction's results never depend on the split, only its speed does.
+// Work split over threads: contiguous parts of a range, or chunks taken in turn. Results
+// must never depend on the split, only the speed does.
+
 #include <algorithm>
 #include <atomic>
-#include <thread>
-#include <vector>
+
+#include "threads/worker_pool.hpp"
 
 namespace tjmap {
 
 /// Runs part(k, begin, end) for the parts k = 0 .. nparts - 1 of [0, n), nparts =
-/// min(threads, n) contiguous parts of nearly equal length, each on a thread of its own
-/// (the first on the calling thread). Returns nparts.
+/// min(threads, n) contiguous parts of nearly equal length, all at once, each on a thread
+/// of its own (the first on the calling thread, the others on the shared pool's workers).
+/// Returns nparts; throws the first exception a part threw, once every part has ended.
 template <class Part>
 int run_parts(int threads, long n, Part&& part) {
   const int nparts = int(std::max(1L, std::min<long>(std::max(threads, 1), n)));
@@ -19,12 +21,7 @@ int run_parts(int threads, long n, Part&& part) {
     part(0, 0L, n);
     return 1;
   }
-  std::vector<std::thread> workers;
-  workers.reserve(nparts - 1);
-  for (int k = 1; k < nparts; ++k)
-    workers.emplace_back([&, k] { part(k, bounds(k), bounds(k + 1)); });
-  part(0, bounds(0), bounds(1));
-  for (auto& w : workers) w.join();
+  run_on_threads(nparts, [&](int k) { part(k, bounds(k), bounds(k + 1)); });
   return nparts;
 }
 

@@ -7,13 +7,14 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <thread>
-#include <vector>
+
+#include "threads/worker_pool.hpp"
 
 namespace tjmap {
 
 /// Calls work(item, worker) for every item, worker in 0..threads-1 naming the thread, so
-/// that it may keep its own buffers.
+/// that it may keep its own buffers. Worker 0 is the calling thread, the others workers of
+/// the shared pool (run_on_threads); a call from inside work runs on further workers.
 template <typename Work>
 void parallel_for(long n, int threads, Work&& work) {
   threads = int(std::max(1L, std::min<long>(threads, n)));
@@ -35,15 +36,10 @@ void parallel_for(long n, int threads, Work&& work) {
       }
     }
   };
-  if (threads == 1) {
+  if (threads == 1)
     run(0);
-  } else {
-    std::vector<std::thread> pool;
-    pool.reserve(std::size_t(threads - 1));
-    for (int w = 1; w < threads; ++w) pool.emplace_back(run, w);
-    run(0);
-    for (std::thread& t : pool) t.join();
-  }
+  else
+    run_on_threads(threads, run);
   if (failure) std::rethrow_exception(failure);
 }
 
