@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
 #include <exception>
-#include <mutex>
-#include <thread>
 
 #include "maps/data_line.hpp"
 #include "threads/parallel_for.hpp"
 #include "io/io_error.hpp"
 #include "io/mapped_file.hpp"
 #include "io/ordered_ring.hpp"
+#include "threads/progress_gate.hpp"
 
 namespace tjmap {
 namespace {
@@ -118,27 +116,10 @@ struct grain_handoff {
   std::atomic<const std::vector<int>*> grain_of{nullptr};
   const std::vector<char>* texts = nullptr;  // set before grain_of
   std::vector<char> placeholder;             // per piece: written with the angles of no grain
-  std::mutex mutex;
-  std::condition_variable changed;
-  long written = 0;    // pieces written, in file order
-  bool ended = false;  // the writing ended (whole, or by a failure)
+  progress_gate<> written;                   // pieces written, in file order; ended at the end
 
-  void wrote(long pieces) {
-    std::lock_guard lock(mutex);
-    written = pieces;
-    changed.notify_all();
-  }
-  void end() {
-    std::lock_guard lock(mutex);
-    ended = true;
-    changed.notify_all();
-  }
   /// Waits until the first `pieces` pieces are written; false when the writing ended first.
-  bool wait_written(long pieces) {
-    std::unique_lock lock(mutex);
-    changed.wait(lock, [&] { return written >= pieces || ended; });
-    return written >= pieces;
-  }
+  bool wait_written(long pieces) { return written.wait_for(pieces).count >= pieces; }
 };
 
 namespace {
@@ -189,7 +170,7 @@ void write_pieces(const text_map& map, const std::vector<int>* grain_of,
       [&](long k, const char* data, std::size_t size) {
         put(data, size, place);
         place += (long long)size;
-        if (handoff) handoff->wrote(k + 1);
+        if (handoff) handoff->written.publish(k + 1);
       });
 }
 
@@ -206,7 +187,8 @@ grain_map_writer::grain_map_writer(const text_map& map, const replacement_file& 
     : map_(map), out_(out), threads_(threads), progress_(progress) {
   if (out.in_place()) return;  // a device or a pipe takes its bytes once, in order
   handoff_ = std::make_unique<grain_handoff>();
-  early_ = std::thread([this] {
+  early_ = std::make_unique<task_group>();
+  early_->start([this] {
     try {
       if (!progress_ || progress_->wait_pieces_cut()) {
         handoff_->placeholder.assign(map_.pieces.size(), 1);
@@ -218,19 +200,19 @@ grain_map_writer::grain_map_writer(const text_map& map, const replacement_file& 
     } catch (...) {
       early_failure_ = std::current_exception();
     }
-    handoff_->end();
+    handoff_->written.end();
   });
 }
 
 grain_map_writer::~grain_map_writer() {
-  if (!early_.joinable()) return;
+  if (!early_) return;
   if (progress_) progress_->cancel();
-  early_.join();
+  early_->wait();  // the task keeps its failures to itself
 }
 
 void grain_map_writer::finish(const std::vector<int>& grain_of,
                               const std::vector<char>& angle_texts) {
-  if (!early_.joinable()) {
+  if (!early_) {
     write_grain_map(map_, grain_of, angle_texts, out_, threads_);
     return;
   }
@@ -272,7 +254,8 @@ void grain_map_writer::finish(const std::vector<int>& grain_of,
         throw io_error(map_.path + ": cannot read: the file changed while it was read");
     }
   });
-  early_.join();
+  early_->wait();
+  early_.reset();
   if (early_failure_) std::rethrow_exception(early_failure_);
 }
 

@@ -6,7 +6,6 @@
 #include <exception>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "grains/angle_texts.hpp"
@@ -14,6 +13,7 @@
 #include "maps/text_map.hpp"
 #include "io/file_io.hpp"
 #include "reconstruct/reconstruction.hpp"
+#include "threads/worker_pool.hpp"
 
 namespace tjmap {
 
@@ -38,7 +38,7 @@ class grain_map_writer {
   /// taken as the reading tells them parsed (map is being read into meanwhile).
   grain_map_writer(const text_map& map, const replacement_file& out, int threads,
                    piece_progress* progress = nullptr);
-  /// Stops and waits for the thread (its failure, if any, is then left untold).
+  /// Stops and waits for the early writing (its failure, if any, is then left untold).
   ~grain_map_writer();
   grain_map_writer(const grain_map_writer&) = delete;
   grain_map_writer& operator=(const grain_map_writer&) = delete;
@@ -54,7 +54,7 @@ class grain_map_writer {
   int threads_;
   piece_progress* progress_;
   std::unique_ptr<grain_handoff> handoff_;
-  std::thread early_;
+  std::unique_ptr<task_group> early_;  // the early writing, while it lasts
   std::exception_ptr early_failure_;
 };
 

@@ -5,7 +5,6 @@
 #include <exception>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "grains/generated_grain_map.hpp"
 #include "grains/angle_texts.hpp"
@@ -21,6 +20,7 @@
 #include "io/io_error.hpp"
 #include "reconstruct/reconstruction.hpp"
 #include "text/case_insensitive.hpp"
+#include "threads/worker_pool.hpp"
 #include "text/number_format.hpp"
 
 
@@ -91,12 +91,9 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
                               r.grain_of, texts, *map_file, threads);
   }
   // The rewritten grain map needs only the grains of the points now: the point arrays are
-  // given back on a thread of their own while it is written.
-  std::thread release([p = std::move(points)]() mutable { p = map_points{}; });
-  struct joined {
-    std::thread& t;
-    ~joined() { t.join(); }
-  } join_release{release};
+  // given back on a worker of their own while it is written.
+  task_group release;
+  release.start([p = std::move(points)]() mutable { p = map_points{}; });
   if (m.rewritable()) {
     texts = grain_angle_texts(r, layout.degrees);
     if (!map_file) {

@@ -11,8 +11,9 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+#include "threads/worker_pool.hpp"
 
 namespace tjmap {
 
@@ -68,9 +69,8 @@ void run_ordered_ring(long n, int threads, Make&& make, Take&& take) {
       s.held.notify_one();
     }
   };
-  std::vector<std::thread> pool;
-  pool.reserve(std::size_t(workers));
-  for (int w = 0; w < workers; ++w) pool.emplace_back(work);
+  task_group pool;
+  for (int w = 0; w < workers; ++w) pool.start(work);
   try {
     for (long k = 0; k < n && !failed; ++k) {
       slot& s = slots[std::size_t(k % nslots)];
@@ -85,7 +85,7 @@ void run_ordered_ring(long n, int threads, Make&& make, Take&& take) {
   } catch (...) {
     fail(std::current_exception());
   }
-  for (std::thread& t : pool) t.join();
+  pool.wait();  // the workers keep their failures to themselves: none is thrown here
   if (failure) std::rethrow_exception(failure);
 }
 
