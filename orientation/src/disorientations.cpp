@@ -31,7 +31,8 @@ void disorientations(int code, int n, const quat* q1, const quat* q2, float* ang
       for (int j = 0; j < count; ++j) angle[first + j] = w[j];
       if (axis)
         for (int j = 0; j < count; ++j)
-          axis[first + j] = code == 5 ? orthorhombic_axis(best, p.v, j) : class_axis(k, best, p.v, j);
+          axis[first + j] =
+              code == 5 ? orthorhombic_axis(best, p.v, j) : class_axis(k, best, p.v, j);
     });
   }
   status = 0;

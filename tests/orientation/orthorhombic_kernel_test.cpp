@@ -55,7 +55,9 @@ TEST(OrthorhombicKernel, PicksTheOperatorTheSearchPicksAndGivesItsAxis) {
 TEST(OrthorhombicKernel, ComponentsThatAreNotFiniteTakeTheSearch) {
   const crystal_class& k = classes[4];
   const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
-  const quat_lanes d = {{nan, 0.5f, inf, 0.1f}, {0.2f, nan, 0.3f, -inf}, {0.9f, 0.1f, 0.2f, 0.3f},
+  const quat_lanes d = {{nan, 0.5f, inf, 0.1f},
+                        {0.2f, nan, 0.3f, -inf},
+                        {0.9f, 0.1f, 0.2f, 0.3f},
                         {0.1f, 0.7f, -inf, 0.4f}};
   const quat_lanes fast = closest_orthorhombic(d), search = closest_operators(k, d);
   for (int j = 0; j < width; ++j) {
@@ -64,13 +66,14 @@ TEST(OrthorhombicKernel, ComponentsThatAreNotFiniteTakeTheSearch) {
     EXPECT_EQ(bits(fast.y[j]), bits(search.y[j]));
     EXPECT_EQ(bits(fast.z[j]), bits(search.z[j]));
   }
-  const quat_lanes best = {{0.5f, 0.5f, 0.5f, 0.5f}, {nan, inf, 0.0f, 1e-30f},
-                           {0.5f, 0.5f, -0.0f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.5f}};
+  const quat_lanes best = {{0.5f, 0.5f, 0.5f, 0.5f},
+                           {nan, inf, 0.0f, 1e-30f},
+                           {0.5f, 0.5f, -0.0f, 0.5f},
+                           {0.5f, 0.5f, 0.5f, 0.5f}};
   const lanes v = {1.0f, 1.0f, 1.0f, 1e-38f};
   for (int j = 0; j < width; ++j) {
     const orientation::vec3 a = orthorhombic_axis(best, v, j), b = class_axis(k, best, v, j);
-    for (int c = 0; c < 3; ++c)
-      EXPECT_EQ(bits(a[c]), bits(b[c])) << "lane " << j;
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(bits(a[c]), bits(b[c])) << "lane " << j;
   }
 }
 
