@@ -1,54 +1,79 @@
-// The CSL table of csl_lattice.hpp, built in double from the rule of each rotation.
+// The CSL table of csl_lattice.hpp, worked out in double from the rule of each rotation
+// while the library is compiled: nothing to set up when it runs, for C and Fortran callers
+// as for C++ ones.
 #include "csl_lattice.hpp"
-
-#include <math.h>
-
-#include <initializer_list>
 
 namespace orientation::detail {
 
 namespace {
 
-using dquat = double[4];  // w, x, y, z
+struct dquat {
+  double w, x, y, z;
+};
 
-void multiply(const dquat a, const dquat b, dquat c) {
-  c[0] = a[0] * b[0] - a[1] * b[1] - a[2] * b[2] - a[3] * b[3];
-  c[1] = a[0] * b[1] + a[1] * b[0] + a[2] * b[3] - a[3] * b[2];
-  c[2] = a[0] * b[2] + a[2] * b[0] + a[3] * b[1] - a[1] * b[3];
-  c[3] = a[0] * b[3] + a[3] * b[0] + a[1] * b[2] - a[2] * b[1];
+constexpr dquat operator*(const dquat& a, const dquat& b) {
+  return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
+          a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+          a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+          a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x};
 }
 
-double dot(const dquat a, const dquat b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
+constexpr double dot(const dquat& a, const dquat& b) {
+  return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-void normalise(dquat q) {
-  const double len = sqrt(dot(q, q));
-  for (int i = 0; i < 4; ++i) q[i] /= len;
+constexpr double abs(double v) { return v < 0 ? -v : v; }
+
+/// Newton's iteration from above, which falls until it stops falling.
+constexpr double square_root(double v) {
+  if (!(v > 0)) return 0;
+  double r = v > 1 ? v : 1;
+  for (;;) {
+    const double next = 0.5 * (r + v / r);
+    if (!(next < r)) return r;
+    r = next;
+  }
+}
+
+/// The sine of a small angle (below 0.1 here), by its series.
+constexpr double small_sine(double a) {
+  double term = a, sum = 0;
+  for (int k = 1; k < 16; k += 2) {
+    sum += term;
+    term *= -a * a / ((k + 1) * (k + 2));
+  }
+  return sum;
+}
+
+constexpr dquat unit(const dquat& q) {
+  const double len = square_root(dot(q, q));
+  return {q.w / len, q.x / len, q.y / len, q.z / len};
 }
 
 /// The 24 turns of the cubic group, one sign of each: the unit quaternions along an axis
 /// of R^4 (1 and the half turns about x, y, z), (e_i +- e_j) / sqrt 2 (the quarter turns and
 /// the half turns about the <110>) and (1, +-1, +-1, +-1) / 2 (the thirds about the <111>).
 struct cubic_group {
-  dquat ops[24];
-  cubic_group() {
+  dquat ops[24] = {};
+  constexpr cubic_group() {
     int n = 0;
+    const double h = square_root(0.5);
+    double c[4] = {};
+    const auto add = [&] { ops[n++] = {c[0], c[1], c[2], c[3]}; };
     for (int i = 0; i < 4; ++i) {
-      for (int c = 0; c < 4; ++c) ops[n][c] = c == i ? 1 : 0;
-      ++n;
+      for (int k = 0; k < 4; ++k) c[k] = k == i ? 1 : 0;
+      add();
     }
-    const double h = sqrt(0.5);
     for (int i = 0; i < 4; ++i)
       for (int j = i + 1; j < 4; ++j)
-        for (double sign : {1.0, -1.0}) {
-          for (int c = 0; c < 4; ++c) ops[n][c] = c == i ? h : c == j ? sign * h : 0;
-          ++n;
+        for (int sign = 1; sign >= -1; sign -= 2) {
+          for (int k = 0; k < 4; ++k) c[k] = k == i ? h : k == j ? sign * h : 0;
+          add();
         }
     for (int s = 0; s < 8; ++s) {
-      ops[n][0] = 0.5;
-      for (int c = 1; c < 4; ++c) ops[n][c] = (s >> (c - 1)) & 1 ? -0.5 : 0.5;
-      ++n;
+      c[0] = 0.5;
+      for (int k = 1; k < 4; ++k) c[k] = (s >> (k - 1)) & 1 ? -0.5 : 0.5;
+      add();
     }
   }
 };
@@ -57,24 +82,22 @@ struct cubic_group {
 /// y >= z, z >= 0, and w >= w(S P), w >= -w(S P) for each operator S, where
 /// w(S P) = s_w w - s_x x - s_y y - s_z z.
 struct zone_faces {
-  dquat normals[4 + 2 * 24];
+  dquat normals[4 + 2 * 24] = {};
   int count = 0;
-  explicit zone_faces(const cubic_group& group) {
-    const double fixed[4][4] = {{1, 0, 0, 0}, {0, 1, -1, 0}, {0, 0, 1, -1}, {0, 0, 0, 1}};
-    for (const auto& f : fixed) add(f[0], f[1], f[2], f[3]);
-    for (const auto& s : group.ops) {
-      add(1 - s[0], s[1], s[2], s[3]);
-      add(1 + s[0], -s[1], -s[2], -s[3]);
+  constexpr explicit zone_faces(const cubic_group& group) {
+    add({1, 0, 0, 0});
+    add({0, 1, -1, 0});
+    add({0, 0, 1, -1});
+    add({0, 0, 0, 1});
+    for (const dquat& s : group.ops) {
+      add({1 - s.w, s.x, s.y, s.z});
+      add({1 + s.w, -s.x, -s.y, -s.z});
     }
   }
-  void add(double w, double x, double y, double z) {
-    dquat n = {w, x, y, z};
-    if (dot(n, n) < 1e-12) return;  // the identity's w >= w(S P) says nothing
-    normalise(n);
-    for (int c = 0; c < 4; ++c) normals[count][c] = n[c];
-    ++count;
+  constexpr void add(const dquat& n) {
+    if (dot(n, n) > 1e-12) normals[count++] = unit(n);  // the identity's w >= w(S P) is empty
   }
-  bool within(const dquat x, double reach) const {
+  constexpr bool within(const dquat& x, double reach) const {
     for (int i = 0; i < count; ++i)
       if (dot(normals[i], x) < -reach) return false;
     return true;
@@ -82,65 +105,64 @@ struct zone_faces {
 };
 
 constexpr double pi = 3.14159265358979323846;
-// Float rounding of a disorientation puts it at most a few 1e-7 outside the zone and moves
-// |P . X| by as much; these margins are far above that and cost nothing.
-constexpr double reach_margin = 1e-5, cut_margin = 1e-5;
+// Float rounding puts a disorientation at most a few 1e-7 outside the zone; this margin is
+// far above that and costs nothing.
+constexpr double reach_margin = 1e-5;
 
-csl_table build() {
+constexpr csl_table build() {
   const cubic_group group;
   const zone_faces zone(group);
-  csl_table table;
-  double kept[csl_table::max_points][4];
+  csl_table table{};
+  dquat kept[csl_table::max_points] = {};
   for (const csl_rotation& r : csl_rotations) {
     const int sigma = sigma_of(r);
-    if (table.ngroups == 0 || table.groups[table.ngroups - 1].sigma != sigma) {
-      csl_sigma_group& g = table.groups[table.ngroups++];
-      g.sigma = sigma;
-      g.first = table.npoints;
-      g.count = 0;
-      const float exponents[2] = {0.5f, 5.0f / 6.0f};
-      for (int c = 0; c < 2; ++c) {
-        g.threshold[c] = 15.0f / powf(float(sigma), exponents[c]);
-        g.cut[c] = float(cos(0.5 * double(g.threshold[c]) * pi / 180) - cut_margin);
-      }
-    }
+    if (table.ngroups == 0 || table.groups[table.ngroups - 1].sigma != sigma)
+      table.groups[table.ngroups++] = {sigma, table.npoints, 0};
     csl_sigma_group& g = table.groups[table.ngroups - 1];
-    // The points within the largest threshold (Brandon's) of the zone serve both criteria.
-    const double reach = sin(0.5 * double(g.threshold[0]) * pi / 180) + reach_margin;
-    dquat rot = {double(r.m), double(r.n * r.h), double(r.n * r.k), double(r.n * r.l)};
-    normalise(rot);
-    const dquat inverse = {rot[0], -rot[1], -rot[2], -rot[3]};
-    const double* const forms[2] = {rot, inverse};
-    for (const double* a : forms)
-      for (const auto& s : group.ops)
-        for (const auto& t : group.ops) {
-          dquat sa, x;
-          multiply(s, a, sa);
-          multiply(sa, t, x);
-          for (double sign : {1.0, -1.0}) {
-            const dquat p = {sign * x[0], sign * x[1], sign * x[2], sign * x[3]};
-            if (!zone.within(p, reach)) continue;
-            bool seen = false;
-            for (int i = g.first; i < table.npoints && !seen; ++i) {
-              double gap = 0;
-              for (int c = 0; c < 4; ++c) gap = fmax(gap, fabs(kept[i][c] - p[c]));
-              seen = gap < 1e-9;
-            }
-            if (seen || table.npoints == csl_table::max_points) continue;
-            for (int c = 0; c < 4; ++c) kept[table.npoints][c] = p[c];
-            table.points[table.npoints++] = {float(p[0]), float(p[1]), float(p[2]), float(p[3])};
-            ++g.count;
-          }
+    // Brandon's limit, 15 / Sigma^(1/2) degrees, the larger: its points serve both criteria.
+    const double limit = 15 / square_root(sigma) * pi / 180;
+    const double reach = small_sine(limit / 2) + reach_margin;
+    const dquat rot = unit({double(r.m), double(r.n * r.h), double(r.n * r.k), double(r.n * r.l)});
+    const dquat forms[2] = {rot, {rot.w, -rot.x, -rot.y, -rot.z}};
+    for (const dquat& a : forms)
+      for (const dquat& t : group.ops) {
+        // Of the left equivalents s y of y = a t, one within reach of every face has w at
+        // least the largest |w| of them less 2 reach (a face w >= +-w(S P), normalised, has
+        // a normal of length up to 2), and so w > 0: the others are passed over unformed.
+        const dquat y = a * t;
+        double w[24] = {}, top = 0;
+        for (int i = 0; i < 24; ++i) {
+          const dquat& s = group.ops[i];
+          w[i] = abs(s.w * y.w - s.x * y.x - s.y * y.y - s.z * y.z);
+          top = w[i] > top ? w[i] : top;
         }
+        for (int i = 0; i < 24; ++i) {
+          if (w[i] < top - 2 * reach) continue;
+          dquat p = group.ops[i] * y;
+          if (p.w < 0) p = {-p.w, -p.x, -p.y, -p.z};
+          if (!zone.within(p, reach)) continue;
+          bool seen = false;
+          for (int k = g.first; k < table.npoints; ++k)
+            seen = seen || (abs(kept[k].w - p.w) < 1e-9 && abs(kept[k].x - p.x) < 1e-9 &&
+                            abs(kept[k].y - p.y) < 1e-9 && abs(kept[k].z - p.z) < 1e-9);
+          if (seen) continue;
+          if (table.npoints == csl_table::max_points) return {};  // fails the check below
+          kept[table.npoints] = p;
+          table.points[table.npoints++] = {float(p.w), float(p.x), float(p.y), float(p.z)};
+          ++g.count;
+        }
+      }
   }
   return table;
 }
 
+// 14 Sigmas, 25 points: a change of the rule or of the zone that makes them others is seen
+// here first.
+constexpr csl_table built = build();
+static_assert(built.ngroups == 14 && built.npoints == 25);
+
 }  // namespace
 
-const csl_table& cubic_csl_table() {
-  static const csl_table table = build();
-  return table;
-}
+constinit const csl_table cubic_csl = built;
 
 }  // namespace orientation::detail

@@ -10,7 +10,8 @@
 // cut out of the sphere of unit quaternions by half-spaces through the origin (w >= |w| of
 // every S P, x >= y >= z >= 0), so such a point is within t of each half-space: n . X >=
 // -sin(t / 2) for each unit normal n. The points of E that pass these tests for the largest
-// deviation a criterion allows are kept (about two per Sigma of the 24 x 24 x 2 forms).
+// deviation either criterion allows (Brandon's, the larger) are kept: 25 of the 24 x 24 x 2
+// forms of the 21 rotations.
 #pragma once
 
 namespace orientation::detail {
@@ -70,23 +71,21 @@ struct csl_point {
   float w, x, y, z;
 };
 
-/// The points of every CSL rotation of one Sigma, with what each criterion allows.
+/// The points of every CSL rotation of one Sigma.
 struct csl_sigma_group {
   int sigma;
-  int first, count;    ///< its points: csl_table::points[first .. first + count)
-  float threshold[2];  ///< the largest deviation in degrees: 15 / Sigma^(1/2), 15 / Sigma^(5/6)
-  float cut[2];        ///< |P . X| below this: X is farther from P than the threshold
+  int first, count;  ///< its points: csl_table::points[first .. first + count)
 };
 
 struct csl_table {
-  static constexpr int max_groups = 16, max_points = 96;
+  static constexpr int max_groups = 16, max_points = 64;
   csl_sigma_group groups[max_groups];
-  int ngroups = 0;
+  int ngroups;
   csl_point points[max_points];
-  int npoints = 0;
+  int npoints;
 };
 
-/// The table, built in double on first use (once, whatever the threads).
-const csl_table& cubic_csl_table();
+/// The table, worked out in double when the library is compiled.
+extern const csl_table cubic_csl;
 
 }  // namespace orientation::detail

@@ -10,6 +10,8 @@
 // small angles), in degrees.
 #include <orientation/orientation.hpp>
 
+#include <math.h>
+
 #include <limits>
 
 #include "csl_lattice.hpp"
@@ -39,8 +41,15 @@ void csl_sigmas(int criterion, int max_sigma, int n, const quat* q1, const quat*
     status = 1;
     return;
   }
-  const csl_table& table = cubic_csl_table();
-  const int c = criterion == csl_brandon ? 0 : 1;
+  const csl_table& table = cubic_csl;
+  // Each Sigma's largest deviation (degrees), and the |P . X| below which a point is
+  // farther than that: the cosine of half of it, less a margin far above the rounding of P.
+  const float exponent = criterion == csl_brandon ? 0.5f : 5.0f / 6.0f;
+  float limit[csl_table::max_groups], cut[csl_table::max_groups];
+  for (int i = 0; i < table.ngroups; ++i) {
+    limit[i] = 15.0f / powf(float(table.groups[i].sigma), exponent);
+    cut[i] = cosf(limit[i] * (const1 / 360.0f)) - 1e-5f;
+  }
   const float to_degrees = 180.0f / const1;  // as radtod3
   const lanes none_found = splat(std::numeric_limits<float>::quiet_NaN());
   in_groups(n, q1, q2, [&](int first, int count, const quat_lanes& a, const quat_lanes& b) {
@@ -63,12 +72,12 @@ void csl_sigmas(int criterion, int max_sigma, int n, const quat* q1, const quat*
         for (int k = g.first; k < g.first + g.count; ++k) {
           const csl_point& x = table.points[k];
           const lanes cosine = ((p.w * x.w) + (p.x * x.x)) + ((p.y * x.y) + (p.z * x.z));
-          const lane_mask near = open & (cosine >= g.cut[c]);
+          const lane_mask near = open & (cosine >= cut[i]);
           if (none(near)) continue;
           const lanes d = deviation_from(p, x, to_degrees);
           best = (near & (d < best)) ? d : best;
         }
-        const lane_mask met = open & (best <= g.threshold[c]);
+        const lane_mask met = open & (best <= limit[i]);
         found = met ? lane_mask{g.sigma, g.sigma, g.sigma, g.sigma} : found;
         dev = met ? best : dev;
         open &= ~met;
