@@ -8,32 +8,17 @@
 #include <orientation/orientation.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <vector>
 
+#include "rounds.hpp"
+
 namespace {
 
 using namespace orientation;
-using clock_type = std::chrono::steady_clock;
-
-template <class F>
-double seconds(F&& f) {
-  const auto start = clock_type::now();
-  f();
-  return std::chrono::duration<double>(clock_type::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-double best(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
-
-volatile float sink;  // results land here so that no call is optimised away
+using namespace bench;
 
 }  // namespace
 

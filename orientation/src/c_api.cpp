@@ -242,4 +242,11 @@ void mean_orientation(int code, int n, const float* q, const float* weight, floa
   store(out, mean);
 }
 
+// --- Coincidence-site-lattice boundaries ------------------------------------------------
+
+void csl_sigmas(int criterion, int max_sigma, int n, const float* q1, const float* q2, int* sigma,
+                float* deviation, int* status) {
+  orientation::csl_sigmas(criterion, max_sigma, n, quats(q1), quats(q2), sigma, deviation, *status);
+}
+
 }  // extern "C"

@@ -26,11 +26,13 @@ void disorientations(int code, int n, const quat* q1, const quat* q2, float* ang
   } else {
     in_groups(n, q1, q2, [&](int first, int count, const quat_lanes& a, const quat_lanes& b) {
       quat_lanes best;
-      const best_parts p = class_parts(k, times(a, conj(b)), best);
+      const best_parts p = class_parts(code, k, times(a, conj(b)), best);
       const lanes w = angle_of(p);
       for (int j = 0; j < count; ++j) angle[first + j] = w[j];
       if (axis)
-        for (int j = 0; j < count; ++j) axis[first + j] = class_axis(k, best, p.v, j);
+        for (int j = 0; j < count; ++j)
+          axis[first + j] =
+              code == 5 ? orthorhombic_axis(best, p.v, j) : class_axis(k, best, p.v, j);
     });
   }
   status = 0;

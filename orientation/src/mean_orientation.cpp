@@ -43,7 +43,7 @@ quaternion mean_about(int code, const crystal_class& k, int n, const quat* q, co
   };
   in_groups(n, q, q, [&](int first, int count, const quat_lanes& p, const quat_lanes&) {
     const quat_lanes e = times(r, conj(p));
-    quat_lanes t = times(code == class_cubic ? closest_cubic(e) : closest_operators(k, e), p);
+    quat_lanes t = times(code == class_cubic ? closest_cubic(e) : closest_of(code, k, e), p);
     const lanes agree = ((t.w * r.w) + (t.x * r.x)) + ((t.y * r.y) + (t.z * r.z));
     lanes f = agree < 0.0f ? splat(-1.0f) : splat(1.0f);
     for (int j = count; j < width; ++j) f[j] = 0.0f;  // the padding of a short group

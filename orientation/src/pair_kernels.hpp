@@ -134,9 +134,40 @@ inline quat_lanes closest_cubic(const quat_lanes& d) {
   return {s[0], s[1], s[2], s[3]};
 }
 
-/// Any class: the best operator found by its scalar part, the equivalent s delta formed.
-inline best_parts class_parts(const crystal_class& k, const quat_lanes& delta, quat_lanes& best) {
-  best = times(closest_operators(k, conj(delta)), delta);
+/// The orthorhombic operator with the largest |s . d| in each lane, in closed form: for the
+/// operators 1 and the half turns about y, z and x (the table's order), |s . d| is exactly
+/// the magnitude of d's w, y, z or x, so the first largest of those, tried in that order as
+/// closest_operators tries them, picks the very operator it picks. A group with a component
+/// that is not finite goes through closest_operators, whose products (0 times infinity)
+/// carry it differently.
+inline quat_lanes closest_orthorhombic(const quat_lanes& d) {
+  const lanes m[4] = {vabs(d.w), vabs(d.y), vabs(d.z), vabs(d.x)};
+  const lanes huge = splat(__builtin_huge_valf());
+  if (!all(((m[0] < huge) & (m[1] < huge)) & ((m[2] < huge) & (m[3] < huge))))
+    return closest_operators(classes[4], d);
+  lanes best = splat(-1.0f);
+  lane_mask index = {0, 0, 0, 0};
+  for (int i = 0; i < 4; ++i) {
+    const lane_mask better = m[i] > best;
+    best = better ? m[i] : best;
+    index = better ? lane_mask{i, i, i, i} : index;
+  }
+  const lanes one = splat(1.0f), zero = splat(0.0f);
+  return {index == 0 ? one : zero, index == 3 ? one : zero, index == 1 ? one : zero,
+          index == 2 ? one : zero};
+}
+
+/// The operator of the class of code with the largest |s . d| in each lane: the
+/// orthorhombic class in closed form, the others by trying each operator.
+inline quat_lanes closest_of(int code, const crystal_class& k, const quat_lanes& d) {
+  return code == 5 ? closest_orthorhombic(d) : closest_operators(k, d);
+}
+
+/// Any class but the cubic one: the best operator found by its scalar part, the equivalent
+/// s delta formed.
+inline best_parts class_parts(int code, const crystal_class& k, const quat_lanes& delta,
+                              quat_lanes& best) {
+  best = times(closest_of(code, k, conj(delta)), delta);
   return {vabs(best.w), vsqrt(((best.x * best.x) + (best.y * best.y)) + (best.z * best.z))};
 }
 
@@ -151,7 +182,27 @@ inline vec3 class_axis(const crystal_class& k, const quat_lanes& best, const lan
       .r;
 }
 
-/// The angles of four pairs under the class of code (the cubic one in closed form).
+/// The orthorhombic triangle is the positive octant, and the operators' turns of an axis and
+/// their inverses change the signs of its components: of an axis with no zero component,
+/// the image with all three positive lies deepest, every other one below zero somewhere, so
+/// it is the magnitudes, what class_axis finds by trying them. An axis with a zero (or a
+/// component that is not finite) goes through class_axis, which settles its ties.
+inline vec3 orthorhombic_axis(const quat_lanes& best, const lanes& v, int lane) {
+  const float len = v[lane];
+  if (len > 0.0f) {
+    const float f = best.w[lane] < 0.0f ? 1.0f : -1.0f;
+    const float r[3] = {(f * best.x[lane]) / len, (f * best.y[lane]) / len,
+                        (f * best.z[lane]) / len};
+    const float huge = __builtin_huge_valf();
+    bool plain = true;
+    for (float c : r) plain = plain && fabsf(c) > 0.0f && fabsf(c) < huge;
+    if (plain) return {fabsf(r[0]), fabsf(r[1]), fabsf(r[2])};
+  }
+  return class_axis(classes[4], best, v, lane);
+}
+
+/// The angles of four pairs under the class of code (the cubic and orthorhombic ones in
+/// closed form).
 inline lanes pair_angles(int code, const crystal_class& k, const quat_lanes& a,
                          const quat_lanes& b) {
   const quat_lanes delta = times(a, conj(b));
@@ -160,7 +211,7 @@ inline lanes pair_angles(int code, const crystal_class& k, const quat_lanes& a,
     return angle_of(cubic_parts(delta, m));
   }
   quat_lanes best;
-  return angle_of(class_parts(k, delta, best));
+  return angle_of(class_parts(code, k, delta, best));
 }
 
 /// Runs body(first, count, a, b) over the pairs four at a time; the last, short group

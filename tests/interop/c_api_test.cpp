@@ -232,4 +232,31 @@ TEST(CApi, CallerKeepsItsValuesWhereNothingIsWritten) {
   for (float x : axis) EXPECT_EQ(x, -5.0f);
 }
 
+TEST(CApi, CslSigmasPassesTheArraysThrough) {
+  // Pairs of every kind: turns of up to 60 degrees about assorted axes from assorted starts.
+  float q1[4 * 40], q2[4 * 40];
+  for (int i = 0; i < 40; ++i) {
+    const euler3 e1 = {0.1f * i, 0.05f * i, 0.3f}, e2 = {0.1f * i + 0.026f * i, 0.05f * i, 0.3f};
+    orientation::quat a, b;
+    orientation::etoq(e1, a);
+    orientation::etoq(e2, b);
+    std::copy(a.begin(), a.end(), q1 + 4 * i);
+    std::copy(b.begin(), b.end(), q2 + 4 * i);
+  }
+  for (int criterion : {orientation::csl_brandon, orientation::csl_palumbo_aust, 5}) {
+    std::array<int, 40> cpp_sigma{}, c_sigma{};
+    std::array<float, 40> cpp_dev{}, c_dev{};
+    int cpp_status = -1, c_status = -1;
+    orientation::csl_sigmas(criterion, 29, 40, reinterpret_cast<const orientation::quat*>(q1),
+                            reinterpret_cast<const orientation::quat*>(q2), cpp_sigma.data(),
+                            cpp_dev.data(), cpp_status);
+    csl_sigmas(criterion, 29, 40, q1, q2, c_sigma.data(), c_dev.data(), &c_status);
+    EXPECT_EQ(cpp_status, c_status);
+    EXPECT_EQ(cpp_sigma, c_sigma);
+    expect_same_bits(cpp_dev, c_dev.data(), "csl_sigmas deviation");
+  }
+  EXPECT_EQ(ORIENTATION_CSL_BRANDON, orientation::csl_brandon);
+  EXPECT_EQ(ORIENTATION_CSL_PALUMBO_AUST, orientation::csl_palumbo_aust);
+}
+
 }  // namespace

@@ -126,11 +126,39 @@ static void check_whole_map(void) {
   check(status == 0, "mean_orientation without weights or spread");
 }
 
+/* csl_sigmas through flat arrays: 60 degrees about [111] (Sigma 3), 5 degrees (a low-angle
+ * boundary) and 45 degrees about [100], 1.40 degrees from Sigma 29a: inside Brandon's 2.79,
+ * outside Palumbo-Aust's 0.91, and out of reach below max_sigma 29. */
+static void check_csl(void) {
+  const float t = 0.28867513f; /* sin 30 / sqrt 3 */
+  const float h = 0.5f * 5.0f * ORIENTATION_PI / 180.0f;
+  const float q1[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+  const float q2[12] = {0.8660254f, t, t, t, cosf(h), 0, sinf(h), 0, 0.9238795f, 0.38268343f, 0, 0};
+  int sigma[4] = {-1, -1, -1, -1}, status = -1;
+  float deviation[4] = {-1, -1, -1, -1};
+  csl_sigmas(ORIENTATION_CSL_BRANDON, 29, 3, q1, q2, sigma, deviation, &status);
+  check(status == 0 && sigma[0] == 3 && near(deviation[0], 0.0f, 1e-4f),
+        "Sigma 3 at 60 degrees about [111]");
+  check(sigma[1] == 1 && near(deviation[1], 5.0f, 1e-4f), "a low-angle boundary of 5 degrees");
+  check(sigma[2] == 29 && near(deviation[2], 1.3972f, 1e-3f), "Sigma 29 by Brandon's criterion");
+  check(sigma[3] == -1 && deviation[3] == -1.0f, "csl_sigmas writes nothing past n");
+  csl_sigmas(ORIENTATION_CSL_PALUMBO_AUST, 29, 3, q1, q2, sigma, deviation, &status);
+  check(status == 0 && sigma[2] == 0 && deviation[2] != deviation[2],
+        "of no Sigma by Palumbo-Aust's");
+  csl_sigmas(ORIENTATION_CSL_BRANDON, 27, 3, q1, q2, sigma, deviation, &status);
+  check(status == 0 && sigma[0] == 3 && sigma[2] == 0,
+        "Sigma 29 is out of reach below max_sigma 29");
+  sigma[0] = -1;
+  csl_sigmas(3, 29, 3, q1, q2, sigma, deviation, &status);
+  check(status == 1 && sigma[0] == -1, "an unknown criterion is refused, nothing written");
+}
+
 int main(void) {
   check_acos2();
   check_etog_and_in_place();
   check_search();
   check_whole_map();
+  check_csl();
   if (failures == 0) printf("all checks passed\n");
   return failures == 0 ? 0 : 1;
 }

@@ -14,6 +14,8 @@ program fortran_caller
   integer(c_int) :: count, status
   real(c_float), target :: q(4, 2), w(2), angles(2), axes(3, 2), mean(4), spread
   integer(c_signed_char) :: below(2)
+  real(c_float) :: p1(4, 2), p2(4, 2), deviation(3)
+  integer(c_int) :: sigma(3)
 
   degrees = [90.0_c_float, 180.0_c_float, 0.0_c_float]
   call dtorad3(degrees, radians)
@@ -102,6 +104,31 @@ program fortran_caller
   call mean_orientation(orientation_class_cubic, 0_c_int, q, c_null_ptr, mean, c_null_ptr, status)
   if (status /= 1) then
     print *, "FAILED: mean_orientation accepted n = 0"
+    error stop 1
+  end if
+
+  ! csl_sigmas: 60 degrees about [111] is Sigma 3; 45 degrees about [100] is 1.40 degrees
+  ! from Sigma 29a, inside Brandon's limit and outside Palumbo-Aust's. Nothing past n.
+  p1 = reshape([1, 0, 0, 0, 1, 0, 0, 0], [4, 2])
+  p2(:, 1) = [0.8660254_c_float, 0.28867513_c_float, 0.28867513_c_float, 0.28867513_c_float]
+  p2(:, 2) = [0.9238795_c_float, 0.38268343_c_float, 0.0_c_float, 0.0_c_float]
+  sigma = -1
+  deviation = -1
+  call csl_sigmas(orientation_csl_brandon, 29_c_int, 2_c_int, p1, p2, sigma, deviation, status)
+  if (status /= 0 .or. any(sigma /= [3, 29, -1]) .or. abs(deviation(1)) > 1.0e-4_c_float &
+      .or. abs(deviation(2) - 1.3972_c_float) > 1.0e-3_c_float .or. deviation(3) /= -1) then
+    print *, "FAILED: csl_sigmas gave", status, sigma, deviation
+    error stop 1
+  end if
+  call csl_sigmas(orientation_csl_palumbo_aust, 29_c_int, 2_c_int, p1, p2, sigma, deviation, &
+                  status)
+  if (status /= 0 .or. sigma(1) /= 3 .or. sigma(2) /= 0 .or. deviation(2) == deviation(2)) then
+    print *, "FAILED: csl_sigmas by Palumbo-Aust gave", status, sigma, deviation
+    error stop 1
+  end if
+  call csl_sigmas(orientation_csl_brandon, 30_c_int, 2_c_int, p1, p2, sigma, deviation, status)
+  if (status /= 1) then
+    print *, "FAILED: csl_sigmas accepted max_sigma 30"
     error stop 1
   end if
 

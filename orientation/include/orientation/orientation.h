@@ -144,6 +144,22 @@ void disorientations_below(int code, int n, const float* q1, const float* q2, fl
 void mean_orientation(int code, int n, const float* q, const float* weight, float mean[4],
                       float* spread, int* status);
 
+/* --- Coincidence-site-lattice boundaries of a cubic phase ----------------------- */
+
+/* Criteria of csl_sigmas: the largest deviation from Sigma n is 15 / n^(1/2) degrees
+ * (Brandon) or 15 / n^(5/6) (Palumbo-Aust). */
+#define ORIENTATION_CSL_BRANDON 1
+#define ORIENTATION_CSL_PALUMBO_AUST 2
+
+/* For n pairs of quaternions of one cubic phase (q1, q2: 4n floats each, either sign):
+ * sigma[k] (n ints) and deviation[k] (n floats, degrees) of their boundary: 1 and the
+ * disorientation angle up to 15 degrees; else the lowest Sigma up to max_sigma (3 to 29)
+ * whose criterion the boundary meets, with its deviation (of 13a and 13b the closer, as 13);
+ * else 0 and NaN. *status 0; n < 0, another criterion or max_sigma outside 3 to 29: 1,
+ * nothing written. */
+void csl_sigmas(int criterion, int max_sigma, int n, const float* q1, const float* q2, int* sigma,
+                float* deviation, int* status);
+
 #ifdef __cplusplus
 }
 #endif

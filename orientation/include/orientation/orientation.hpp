@@ -177,4 +177,30 @@ void disorientations_below(int code, int n, const quat* q1, const quat* q2, floa
 void mean_orientation(int code, int n, const quat* q, const float* weight, quat& mean,
                       float* spread, int& status);
 
+// --- Coincidence-site-lattice boundaries of a cubic phase -----------------------------
+//
+// The CSL misorientations of the cubic lattice: the turn by theta about [h k l] with
+// tan(theta / 2) = (n / m) sqrt(h^2 + k^2 + l^2) and Sigma = m^2 + n^2 (h^2 + k^2 + l^2) with
+// every factor 2 taken out; up to Sigma 29 there are 21 (3, 5, 7, 9, 11, 13a, 13b, 15, 17a,
+// 17b, 19a, 19b, 21a, 21b, 23, 25a, 25b, 27a, 27b, 29a, 29b).
+// csl_sigmas takes arrays as the whole-map routines do, with their promises: nothing
+// written past n, nothing allocated, the inputs unchanged, any number of threads at once.
+
+/// Criteria of csl_sigmas, by the largest deviation (degrees) they allow from Sigma n:
+inline constexpr int csl_brandon = 1;       ///< 15 / n^(1/2)
+inline constexpr int csl_palumbo_aust = 2;  ///< 15 / n^(5/6)
+
+/// For n pairs (q1[k], q2[k]) of orientations of one cubic phase (either sign): sigma[k] and
+/// deviation[k] (degrees) of their boundary. A disorientation angle up to 15 degrees is a
+/// low-angle boundary, sigma 1, its deviation that angle (the angle of disorientations, in
+/// degrees). Otherwise the boundary is of the lowest Sigma, up to max_sigma, whose criterion
+/// it meets, deviation being the smallest angle of Si D Sj R^-1 over the cubic operators Si,
+/// Sj, with D = q1 q2^-1 or its inverse and R the CSL rotation; of two of one Sigma (13a,
+/// 13b) the one of smaller deviation, reported as the Sigma itself (13). A boundary of no
+/// Sigma up to max_sigma gets sigma 0 and deviation NaN. status 0; n < 0, a criterion other
+/// than csl_brandon or csl_palumbo_aust, or max_sigma outside 3 to 29: status 1 and nothing
+/// written.
+void csl_sigmas(int criterion, int max_sigma, int n, const quat* q1, const quat* q2, int* sigma,
+                float* deviation, int& status);
+
 }  // namespace orientation
