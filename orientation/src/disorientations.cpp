@@ -32,7 +32,7 @@ void disorientations(int code, int n, const quat* q1, const quat* q2, float* ang
       if (axis)
         for (int j = 0; j < count; ++j)
           axis[first + j] =
-              code == 5 ? orthorhombic_axis(best, p.v, j) : class_axis(k, best, p.v, j);
+              code == class_orthorhombic ? orthorhombic_axis(best, p.v, j) : class_axis(k, best, p.v, j);
     });
   }
   status = 0;

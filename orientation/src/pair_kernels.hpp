@@ -160,7 +160,7 @@ inline quat_lanes closest_orthorhombic(const quat_lanes& d) {
 /// The operator of the class of code with the largest |s . d| in each lane: the
 /// orthorhombic class in closed form, the others by trying each operator.
 inline quat_lanes closest_of(int code, const crystal_class& k, const quat_lanes& d) {
-  return code == 5 ? closest_orthorhombic(d) : closest_operators(k, d);
+  return code == class_orthorhombic ? closest_orthorhombic(d) : closest_operators(k, d);
 }
 
 /// Any class but the cubic one: the best operator found by its scalar part, the equivalent
