@@ -40,6 +40,8 @@ std::string shape_text(const std::vector<hsize_t>& dims) {
 /// What a dataset holds when it holds no numbers, for a message.
 std::string kind_of_values(hid_t type) {
   switch (H5Tget_class(type)) {
+    case H5T_INTEGER:
+    case H5T_FLOAT: return "numbers";
     case H5T_STRING: return "text";
     case H5T_COMPOUND: return "compound records";
     case H5T_ENUM: return "enumerated values";
@@ -130,7 +132,11 @@ std::string dataset::text() const {
     read_whole(mem.get(), all.data());
     if (all[0]) s = all[0];
     handle space(H5Dget_space(id_.get()), H5Sclose);
+#if H5_VERSION_GE(1, 12, 0)
+    H5Treclaim(mem.get(), space.get(), H5P_DEFAULT, all.data());
+#else
     H5Dvlen_reclaim(mem.get(), space.get(), H5P_DEFAULT, all.data());
+#endif
   } else {
     const std::size_t width = H5Tget_size(type_.get());
     std::vector<char> all(width * std::size_t(size_) + 1, '\0');

@@ -32,7 +32,7 @@ std::string listed(const std::vector<std::string>& scans) {
 
 bool reads_h5_maps() { return true; }
 
-h5_map read_h5_map(const std::string& path, const std::optional<std::string>& scan, int threads) {
+h5_map read_h5_map(const std::string& path, const std::optional<std::string>& scan) {
   const h5::quiet_errors quiet;
   const h5::file f(path);
   // A scan is a top-level group holding an EBSD group: an Oxford slice ("1"), an EDAX or
@@ -58,14 +58,14 @@ h5_map read_h5_map(const std::string& path, const std::optional<std::string>& sc
   if (!kind)
     throw io_error(path + ": " + chosen +
                    "/EBSD: holds no map of a known layout (Oxford, EDAX or Bruker)");
-  return h5::read_scan(f, chosen, *kind, threads);
+  return h5::read_scan(f, chosen, *kind);
 }
 
 #else
 
 bool reads_h5_maps() { return false; }
 
-h5_map read_h5_map(const std::string& path, const std::optional<std::string>&, int) {
+h5_map read_h5_map(const std::string& path, const std::optional<std::string>&) {
   throw io_error(path +
                  ": this build of tjmap-grains reads no HDF5 maps (it was built without the HDF5 "
                  "library)");

@@ -51,7 +51,9 @@ struct h5_map {
   std::string scan;  ///< the group read: "1" (Oxford slice), "Scan 1", "Scan 0", ...
 
   // The header's grid.
-  long columns = 0;  ///< points of a row (EDAX hexagonal grid: of the first, longer rows)
+  /// Points of a row, as the header states them (the rows of a hexagonal grid alternate
+  /// in length: the reader cuts them where y changes).
+  long columns = 0;
   long rows = 0;
   double xstep = 0, ystep = 0;
   h5_grid grid = h5_grid::square;
@@ -95,15 +97,13 @@ class h5_scan_choice : public std::runtime_error {
 bool reads_h5_maps();
 
 /// Reads the map of the HDF5 file at path: the group `scan` names, or the file's only
-/// scan (a top-level group holding EBSD/Data and EBSD/Header). `threads` threads share
-/// the work after the datasets are read; the result is the same for any number of them.
-/// Throws io_error "PATH: what is wrong" (for a dataset "PATH: DATASET: what is wrong",
+/// scan (a top-level group holding an EBSD group), its datasets in blocks of a bounded
+/// number of points. Throws io_error "PATH: what is wrong" (for a dataset "PATH: DATASET: what is wrong",
 /// DATASET its path inside the file) when the file cannot be opened, is no HDF5 file or
 /// is damaged, holds no map of a known layout, or lacks a dataset the map needs or holds
 /// it with another length or type; h5_scan_choice when scan names no scan of the file, or
 /// is empty and the file holds several. A build without the HDF5 library throws io_error
 /// saying so.
-h5_map read_h5_map(const std::string& path, const std::optional<std::string>& scan,
-                   int threads = 1);
+h5_map read_h5_map(const std::string& path, const std::optional<std::string>& scan);
 
 }  // namespace tjmap

@@ -111,7 +111,7 @@ void place(std::vector<double>& v, axis a, const grid_rows& rows, const dataset&
 
 }  // namespace
 
-h5_map read_scan(const file& f, const std::string& scan, h5_layout kind, int /*threads*/) {
+h5_map read_scan(const file& f, const std::string& scan, h5_layout kind) {
   const layout_names& names = names_of(kind);
   const std::string header = scan + "/EBSD/Header";
   auto head = [&](const std::string& name) { return f.open(header + "/" + name); };

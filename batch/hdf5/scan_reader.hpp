@@ -12,6 +12,6 @@ namespace tjmap::h5 {
 /// Reads the scan group `scan` (holding EBSD/Header and EBSD/Data) of f as its layout
 /// names its datasets. Throws io_error naming the dataset that is missing or cannot be
 /// read.
-h5_map read_scan(const file& f, const std::string& scan, h5_layout kind, int threads);
+h5_map read_scan(const file& f, const std::string& scan, h5_layout kind);
 
 }  // namespace tjmap::h5
