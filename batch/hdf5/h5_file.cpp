@@ -41,14 +41,22 @@ std::string shape_text(const std::vector<hsize_t>& dims) {
 std::string kind_of_values(hid_t type) {
   switch (H5Tget_class(type)) {
     case H5T_INTEGER:
-    case H5T_FLOAT: return "numbers";
-    case H5T_STRING: return "text";
-    case H5T_COMPOUND: return "compound records";
-    case H5T_ENUM: return "enumerated values";
-    case H5T_ARRAY: return "arrays";
-    case H5T_VLEN: return "variable-length sequences";
-    case H5T_REFERENCE: return "references";
-    default: return "values of no number type";
+    case H5T_FLOAT:
+      return "numbers";
+    case H5T_STRING:
+      return "text";
+    case H5T_COMPOUND:
+      return "compound records";
+    case H5T_ENUM:
+      return "enumerated values";
+    case H5T_ARRAY:
+      return "arrays";
+    case H5T_VLEN:
+      return "variable-length sequences";
+    case H5T_REFERENCE:
+      return "references";
+    default:
+      return "values of no number type";
   }
 }
 
@@ -86,8 +94,8 @@ std::string dataset::read_failure() const {
     unsigned flags = 0, config = 0;
     std::size_t nvalues = 0;
     char name[64] = {};
-    const H5Z_filter_t id =
-        H5Pget_filter2(plist.get(), unsigned(i), &flags, &nvalues, nullptr, sizeof name, name, &config);
+    const H5Z_filter_t id = H5Pget_filter2(plist.get(), unsigned(i), &flags, &nvalues, nullptr,
+                                           sizeof name, name, &config);
     if (id >= 0 && H5Zfilter_avail(id) <= 0)
       return "cannot be read: it is compressed with filter " + std::to_string(id) +
              (name[0] ? std::string(" (") + name + ")" : std::string()) +
@@ -113,8 +121,7 @@ long dataset::whole_number() const {
 std::vector<double> dataset::numbers(std::size_t count) const {
   expect_numbers();
   if (size_ != (long long)count)
-    fail("holds " + shape_text(dims_) + " values where " + std::to_string(count) +
-         " are expected");
+    fail("holds " + shape_text(dims_) + " values where " + std::to_string(count) + " are expected");
   std::vector<double> v(count);
   read_whole(H5T_NATIVE_DOUBLE, v.data());
   return v;
@@ -143,16 +150,17 @@ std::string dataset::text() const {
     read_whole(mem.get(), all.data());
     s.assign(all.data(), strnlen(all.data(), width));
   }
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+  while (!s.empty() &&
+         (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
     s.pop_back();
   return s;
 }
 
 void dataset::expect_points(long n, int width, const std::string& where_from) const {
   expect_numbers();
-  const bool fits = width == 1 ? dims_.size() == 1 && dims_[0] == hsize_t(n)
-                               : dims_.size() == 2 && dims_[0] == hsize_t(n) &&
-                                     dims_[1] == hsize_t(width);
+  const bool fits = width == 1
+                        ? dims_.size() == 1 && dims_[0] == hsize_t(n)
+                        : dims_.size() == 2 && dims_[0] == hsize_t(n) && dims_[1] == hsize_t(width);
   if (!fits) {
     const std::string expected =
         width == 1 ? std::to_string(n) : std::to_string(n) + " x " + std::to_string(width);
@@ -189,7 +197,8 @@ file::file(const std::string& path) : path_(path) {
 #endif
   if (hdf5 <= 0) throw io_error(path + ": not an HDF5 file");
   id_ = handle(H5Fopen(path.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT), H5Fclose);
-  if (!id_.valid()) throw io_error(path + ": an HDF5 file that cannot be opened: cut short or damaged");
+  if (!id_.valid())
+    throw io_error(path + ": an HDF5 file that cannot be opened: cut short or damaged");
 }
 
 void file::fail(const std::string& name, const std::string& what) const {
@@ -198,7 +207,7 @@ void file::fail(const std::string& name, const std::string& what) const {
 
 object_kind file::kind(const std::string& name) const {
   // Each part in turn: HDF5 fails, rather than answers no, for a link under a missing group.
-  for (std::size_t end = name.find('/'); ; end = name.find('/', end + 1)) {
+  for (std::size_t end = name.find('/');; end = name.find('/', end + 1)) {
     const std::string part = name.substr(0, end);
     if (H5Lexists(id_.get(), part.c_str(), H5P_DEFAULT) <= 0) return object_kind::none;
     if (end == std::string::npos) break;
@@ -206,9 +215,12 @@ object_kind file::kind(const std::string& name) const {
   handle object(H5Oopen(id_.get(), name.c_str(), H5P_DEFAULT), H5Oclose);
   if (!object.valid()) return object_kind::none;
   switch (H5Iget_type(object.get())) {
-    case H5I_GROUP: return object_kind::group;
-    case H5I_DATASET: return object_kind::dataset;
-    default: return object_kind::other;
+    case H5I_GROUP:
+      return object_kind::group;
+    case H5I_DATASET:
+      return object_kind::dataset;
+    default:
+      return object_kind::other;
   }
 }
 
@@ -221,8 +233,8 @@ std::vector<std::string> file::groups_in(const std::string& group) const {
                    ": cannot be read: the file is damaged");
   std::vector<std::string> names;
   for (hsize_t i = 0; i < info.nlinks; ++i) {
-    const ssize_t len = H5Lget_name_by_idx(g.get(), ".", H5_INDEX_NAME, H5_ITER_INC, i, nullptr, 0,
-                                           H5P_DEFAULT);
+    const ssize_t len =
+        H5Lget_name_by_idx(g.get(), ".", H5_INDEX_NAME, H5_ITER_INC, i, nullptr, 0, H5P_DEFAULT);
     if (len < 0) continue;
     std::string name(std::size_t(len) + 1, '\0');
     H5Lget_name_by_idx(g.get(), ".", H5_INDEX_NAME, H5_ITER_INC, i, name.data(), name.size(),
@@ -235,9 +247,12 @@ std::vector<std::string> file::groups_in(const std::string& group) const {
 
 dataset file::open(const std::string& name) const {
   switch (kind(name)) {
-    case object_kind::dataset: break;
-    case object_kind::none: fail(name, "missing");
-    default: fail(name, "is no dataset");
+    case object_kind::dataset:
+      break;
+    case object_kind::none:
+      fail(name, "missing");
+    default:
+      fail(name, "is no dataset");
   }
   handle id(H5Dopen2(id_.get(), name.c_str(), H5P_DEFAULT), H5Dclose);
   if (!id.valid()) fail(name, "cannot be read: the file is damaged");

@@ -40,12 +40,13 @@ h5_map read_h5_map(const std::string& path, const std::optional<std::string>& sc
   std::vector<std::string> scans;
   for (const std::string& g : f.groups_in(""))
     if (f.has_group(g + "/EBSD")) scans.push_back(g);
-  if (scans.empty()) throw io_error(path + ": holds no EBSD map (no top-level group holds an EBSD group)");
+  if (scans.empty())
+    throw io_error(path + ": holds no EBSD map (no top-level group holds an EBSD group)");
   std::string chosen;
   if (scan) {
     if (std::find(scans.begin(), scans.end(), *scan) == scans.end())
-      throw h5_scan_choice(path + ": holds no scan '" + *scan + "' (its scans: " + listed(scans) + ")",
-                           scans);
+      throw h5_scan_choice(
+          path + ": holds no scan '" + *scan + "' (its scans: " + listed(scans) + ")", scans);
     chosen = *scan;
   } else if (scans.size() > 1) {
     throw h5_scan_choice(path + ": holds " + std::to_string(scans.size()) + " scans (" +

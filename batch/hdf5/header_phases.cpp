@@ -55,15 +55,16 @@ void read_phase(const file& f, const std::string& g, h5_layout kind, h5_phase& p
           p.laue_group = int(d.whole_number());
         }
       }
-      if (has("Lattice Dimensions")) take_lattice(p.lattice, 0, open("Lattice Dimensions").numbers(3));
+      if (has("Lattice Dimensions"))
+        take_lattice(p.lattice, 0, open("Lattice Dimensions").numbers(3));
       if (has("Lattice Angles")) take_lattice(p.lattice, 3, open("Lattice Angles").numbers(3));
       break;
     case h5_layout::edax: {
       if (has("MaterialName")) p.name = open("MaterialName").text();
       if (has("Symmetry")) p.symmetry = int(open("Symmetry").whole_number());
-      static const char* const constants[6] = {
-          "Lattice Constant a",     "Lattice Constant b",    "Lattice Constant c",
-          "Lattice Constant alpha", "Lattice Constant beta", "Lattice Constant gamma"};
+      static const char* const constants[6] = {"Lattice Constant a",    "Lattice Constant b",
+                                               "Lattice Constant c",    "Lattice Constant alpha",
+                                               "Lattice Constant beta", "Lattice Constant gamma"};
       for (std::size_t i = 0; i < 6; ++i)
         if (has(constants[i])) p.lattice[i] = float(open(constants[i]).number());
       break;

@@ -78,7 +78,8 @@ std::optional<h5_layout> layout_of(const file& f, const std::string& scan) {
   for (h5_layout kind : {h5_layout::oxford, h5_layout::bruker, h5_layout::edax}) {
     const layout_names& n = names_of(kind);
     const std::string& angle = n.euler.empty() ? n.phi1.front() : n.euler;
-    if (f.kind(data + angle) != object_kind::none || f.kind(header + n.columns) != object_kind::none)
+    if (f.kind(data + angle) != object_kind::none ||
+        f.kind(header + n.columns) != object_kind::none)
       return kind;
   }
   return std::nullopt;

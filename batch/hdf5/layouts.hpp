@@ -27,9 +27,9 @@ struct layout_names {
   std::string grid_type;  ///< "" where the grid is always square
   std::string phases;     ///< the group of the phase groups
   // Below Data.
-  std::string euler;       ///< the n x 3 angles; "" where each angle has its dataset
-  names phi1, Phi, phi2;   ///< where euler is ""
-  bool degrees = false;    ///< the angles are stored in degrees
+  std::string euler;      ///< the n x 3 angles; "" where each angle has its dataset
+  names phi1, Phi, phi2;  ///< where euler is ""
+  bool degrees = false;   ///< the angles are stored in degrees
   names phase, x, y;
   std::vector<extra_dataset> extras;
 };

@@ -40,8 +40,8 @@ void each_offset(axis a, const grid_rows& rows, At&& at) {
     const double shift = rows.hexagonal && r % 2 == 1 ? 0.5 * rows.xstep : 0.0;
     const long begin = rows.start[std::size_t(r)], end = rows.start[std::size_t(r) + 1];
     for (long i = begin; i < end; ++i) {
-      const double offset = a == axis::x ? shift + double(i - begin) * rows.xstep
-                                         : double(r) * rows.ystep;
+      const double offset =
+          a == axis::x ? shift + double(i - begin) * rows.xstep : double(r) * rows.ystep;
       if (!at(i, offset)) return;
     }
   }

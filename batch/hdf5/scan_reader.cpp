@@ -59,8 +59,9 @@ class point_data {
     return d;
   }
   bool has_any(const names& n) const {
-    return std::any_of(n.begin(), n.end(),
-                       [&](const std::string& name) { return f_.kind(data_ + name) != object_kind::none; });
+    return std::any_of(n.begin(), n.end(), [&](const std::string& name) {
+      return f_.kind(data_ + name) != object_kind::none;
+    });
   }
   const std::string& path() const { return data_; }
 
@@ -101,7 +102,8 @@ void place(std::vector<double>& v, axis a, const grid_rows& rows, const dataset&
            std::vector<std::string>& warnings) {
   const stray_point s = place_on_grid(v, a, rows);
   if (s.point < 0) return;
-  const auto r = std::upper_bound(rows.start.begin(), rows.start.end(), s.point) - rows.start.begin() - 1;
+  const auto r =
+      std::upper_bound(rows.start.begin(), rows.start.end(), s.point) - rows.start.begin() - 1;
   warnings.push_back(d.name() + ": point " + std::to_string(s.point + 1) + " (row " +
                      std::to_string(r + 1) + ", column " +
                      std::to_string(s.point - rows.start[std::size_t(r)] + 1) + ") is at " +
@@ -109,24 +111,21 @@ void place(std::vector<double>& v, axis a, const grid_rows& rows, const dataset&
                      short_number(s.grid) + ": the map takes the grid's coordinates");
 }
 
-}  // namespace
-
-h5_map read_scan(const file& f, const std::string& scan, h5_layout kind) {
-  const layout_names& names = names_of(kind);
-  const std::string header = scan + "/EBSD/Header";
+/// The header's grid.
+void read_grid(const file& f, const std::string& header, const layout_names& names, h5_map& m) {
   auto head = [&](const std::string& name) { return f.open(header + "/" + name); };
-  h5_map m;
-  m.layout = kind;
-  m.scan = scan;
   m.columns = grid_count(head(names.columns));
   m.rows = grid_count(head(names.rows));
   m.xstep = grid_step(head(names.xstep));
   m.ystep = grid_step(head(names.ystep));
   if (!names.grid_type.empty()) m.grid = grid_kind(head(names.grid_type));
-  const bool hexagonal = m.grid == h5_grid::hexagonal;
+  if (m.columns > (1L << 40) / m.rows)
+    f.fail(header + "/" + names.rows, "the grid is too large to be read");
+}
 
-  point_data data(f, scan + "/EBSD/Data/");
-  if (hexagonal) {
+/// How many points the per-point datasets must hold.
+void expect_points(point_data& data, const layout_names& names, const h5_map& m, const file& f) {
+  if (m.grid == h5_grid::hexagonal) {
     // The rows of a hexagonal grid alternate in length: the points are as many as the
     // first angle holds, and the y coordinates cut them into rows.
     const std::string first = names.euler.empty() ? names.phi1.front() : names.euler;
@@ -134,14 +133,13 @@ h5_map read_scan(const file& f, const std::string& scan, h5_layout kind) {
     if (d.dims().empty()) d.fail("holds one value where one per point is expected");
     data.expect(long(d.dims()[0]), "as many as " + first + " holds");
   } else {
-    if (m.columns > (1L << 40) / m.rows)
-      f.fail(header + "/" + names.rows, "the grid is too large to be read");
-    const long n = m.columns * m.rows;
-    data.expect(n, "the header's " + std::to_string(m.columns) + " x " + std::to_string(m.rows) +
-                       " grid");
+    data.expect(m.columns * m.rows, "the header's " + std::to_string(m.columns) + " x " +
+                                        std::to_string(m.rows) + " grid");
   }
-  const long n = data.count();
+}
 
+void read_angles(const point_data& data, const layout_names& names, h5_map& m) {
+  const long n = data.count();
   m.phi1.resize(std::size_t(n));
   m.Phi.resize(std::size_t(n));
   m.phi2.resize(std::size_t(n));
@@ -153,11 +151,15 @@ h5_map read_scan(const file& f, const std::string& scan, h5_layout kind) {
     data.open(names.phi2).read_points(H5T_NATIVE_FLOAT, n, m.phi2);
   }
   if (names.degrees) to_radians(m);
-  data.open(names.phase).read_points(H5T_NATIVE_INT, n, m.phase);
+}
 
+/// The coordinates as stored, then the grid's in their place.
+void read_coordinates(const point_data& data, const layout_names& names, h5_map& m) {
+  const long n = data.count();
   const dataset xd = data.open(names.x), yd = data.open(names.y);
   xd.read_points(H5T_NATIVE_DOUBLE, n, m.x);
   yd.read_points(H5T_NATIVE_DOUBLE, n, m.y);
+  const bool hexagonal = m.grid == h5_grid::hexagonal;
   const grid_rows rows = hexagonal ? hexagonal_rows(m.y, m.xstep, m.ystep)
                                    : square_rows(n, m.columns, m.xstep, m.ystep);
   if (hexagonal && rows.count() != m.rows)
@@ -166,7 +168,9 @@ h5_map read_scan(const file& f, const std::string& scan, h5_layout kind) {
                          std::to_string(m.rows));
   place(m.x, axis::x, rows, xd, m.warnings);
   place(m.y, axis::y, rows, yd, m.warnings);
+}
 
+void read_extras(const point_data& data, const layout_names& names, h5_map& m) {
   for (const extra_dataset& e : names.extras) {
     if (!data.has_any(e.datasets)) {
       m.warnings.push_back(data.path() + e.datasets.front() + ": missing: the map has no " +
@@ -175,8 +179,25 @@ h5_map read_scan(const file& f, const std::string& scan, h5_layout kind) {
     }
     h5_column& c = m.extras.emplace_back();
     c.name = e.column;
-    data.open(e.datasets).read_points(H5T_NATIVE_FLOAT, n, c.values);
+    data.open(e.datasets).read_points(H5T_NATIVE_FLOAT, data.count(), c.values);
   }
+}
+
+}  // namespace
+
+h5_map read_scan(const file& f, const std::string& scan, h5_layout kind) {
+  const layout_names& names = names_of(kind);
+  const std::string header = scan + "/EBSD/Header";
+  h5_map m;
+  m.layout = kind;
+  m.scan = scan;
+  read_grid(f, header, names, m);
+  point_data data(f, scan + "/EBSD/Data/");
+  expect_points(data, names, m, f);
+  read_angles(data, names, m);
+  data.open(names.phase).read_points(H5T_NATIVE_INT, data.count(), m.phase);
+  read_coordinates(data, names, m);
+  read_extras(data, names, m);
   m.phases = read_phases(f, header, kind, m.warnings);
   return m;
 }

@@ -48,10 +48,7 @@ TEST(H5Failures, DamagedFilesNameTheDatasetAndWhatIsWrong) {
   };
   const std::vector<damage_case> cases = {
       {"no file", [](const std::string&) {}, "cannot open: No such file or directory"},
-      {"not HDF5",
-       [](const std::string& path) {
-         std::ofstream(path) << "# TEXT Not a map\n";
-       },
+      {"not HDF5", [](const std::string& path) { std::ofstream(path) << "# TEXT Not a map\n"; },
        "not an HDF5 file"},
       {"cut short",
        [&](const std::string& path) {
@@ -79,44 +76,43 @@ TEST(H5Failures, DamagedFilesNameTheDatasetAndWhatIsWrong) {
       {"a step missing", edited(oxford, [](h5_writer& w) { w.remove("1/EBSD/Header/Y Step"); }),
        "1/EBSD/Header/Y Step: missing"},
       {"a group for a dataset",
-       edited(edax, replace("Scan 1/EBSD/Data/Phi1", [](h5_writer& w, const std::string& n) {
-                w.group(n);
-              })),
+       edited(edax, replace("Scan 1/EBSD/Data/Phi1",
+                            [](h5_writer& w, const std::string& n) { w.group(n); })),
        "Scan 1/EBSD/Data/Phi1: is no dataset"},
       {"a dataset too short",
-       edited(oxford, replace("1/EBSD/Data/Phase", [](h5_writer& w, const std::string& n) {
-                w.values(n, std::vector<int>(11));
-              })),
+       edited(oxford, replace("1/EBSD/Data/Phase",
+                              [](h5_writer& w, const std::string& n) {
+                                w.values(n, std::vector<int>(11));
+                              })),
        "1/EBSD/Data/Phase: 11 values where 12 are expected (the header's 4 x 3 grid)"},
       {"two angles a point",
-       edited(oxford, replace("1/EBSD/Data/Euler", [](h5_writer& w, const std::string& n) {
-                w.values(n, std::vector<float>(24), {12, 2});
-              })),
+       edited(oxford, replace("1/EBSD/Data/Euler",
+                              [](h5_writer& w, const std::string& n) {
+                                w.values(n, std::vector<float>(24), {12, 2});
+                              })),
        "1/EBSD/Data/Euler: 12 x 2 values where 12 x 3 are expected (the header's 4 x 3 grid)"},
       {"text for angles",
-       edited(bruker, replace("Scan 0/EBSD/Data/phi1", [](h5_writer& w, const std::string& n) {
-                w.text(n, "1.0 2.0 3.0");
-              })),
+       edited(bruker,
+              replace("Scan 0/EBSD/Data/phi1",
+                      [](h5_writer& w, const std::string& n) { w.text(n, "1.0 2.0 3.0"); })),
        "Scan 0/EBSD/Data/phi1: holds text where numbers are expected"},
       {"a count of two values",
-       edited(edax, replace("Scan 1/EBSD/Header/nColumns", [](h5_writer& w, const std::string& n) {
-                w.values(n, std::vector<int>{4, 4});
-              })),
+       edited(edax, replace("Scan 1/EBSD/Header/nColumns",
+                            [](h5_writer& w, const std::string& n) {
+                              w.values(n, std::vector<int>{4, 4});
+                            })),
        "Scan 1/EBSD/Header/nColumns: holds 2 values where one is expected"},
       {"a count not whole",
-       edited(oxford, replace("1/EBSD/Header/X Cells", [](h5_writer& w, const std::string& n) {
-                w.scalar(n, 4.5f);
-              })),
+       edited(oxford, replace("1/EBSD/Header/X Cells",
+                              [](h5_writer& w, const std::string& n) { w.scalar(n, 4.5f); })),
        "1/EBSD/Header/X Cells: 4.5 is no whole number"},
       {"a step of zero",
-       edited(bruker, replace("Scan 0/EBSD/Header/XSTEP", [](h5_writer& w, const std::string& n) {
-                w.scalar(n, 0.0);
-              })),
+       edited(bruker, replace("Scan 0/EBSD/Header/XSTEP",
+                              [](h5_writer& w, const std::string& n) { w.scalar(n, 0.0); })),
        "Scan 0/EBSD/Header/XSTEP: 0 is no step (above 0)"},
       {"an unknown grid",
-       edited(edax, replace("Scan 1/EBSD/Header/Grid Type", [](h5_writer& w, const std::string& n) {
-                w.text(n, "TriGrid");
-              })),
+       edited(edax, replace("Scan 1/EBSD/Header/Grid Type",
+                            [](h5_writer& w, const std::string& n) { w.text(n, "TriGrid"); })),
        "Scan 1/EBSD/Header/Grid Type: 'TriGrid' is no grid type of a map (SqrGrid, HexGrid or "
        "isometric)"},
       {"a number for a name",
@@ -165,7 +161,8 @@ TEST(H5Failures, AFileOfSeveralScansIsReadOnlyByName) {
     }
     return "no refusal";
   };
-  EXPECT_EQ(choice_of(std::nullopt), path + ": holds 2 scans (Scan 1, Scan 2): name the one to read");
+  EXPECT_EQ(choice_of(std::nullopt),
+            path + ": holds 2 scans (Scan 1, Scan 2): name the one to read");
   EXPECT_EQ(choice_of("Scan 3"), path + ": holds no scan 'Scan 3' (its scans: Scan 1, Scan 2)");
   const h5_map second = read_h5_map(path, "Scan 2");
   EXPECT_EQ(second.scan, "Scan 2");

@@ -144,15 +144,12 @@ TEST(H5Map, BrukerAnglesInDegreesAndClassesFromTheSpaceGroup) {
   const h5_map h = read_h5_map(dir.file("esprit.h5"), std::nullopt);
   EXPECT_EQ(h.layout, h5_layout::bruker);
   EXPECT_EQ(h.scan, "Scan 0");
-  // In radians, as the library turns degrees into radians.
+  // In radians, each angle times (pi / 180) in single precision, as the library turns
+  // degrees into radians.
+  const float to_radians = orientation::const1 / 180.0f;
   map_values radians = m;
-  for (std::size_t i = 0; i < m.phi1.size(); ++i) {
-    orientation::euler3 e{m.phi1[i], m.Phi[i], m.phi2[i]};
-    orientation::dtorad3(e, e);
-    radians.phi1[i] = e[0];
-    radians.Phi[i] = e[1];
-    radians.phi2[i] = e[2];
-  }
+  for (std::vector<float>* angle : {&radians.phi1, &radians.Phi, &radians.phi2})
+    for (float& a : *angle) a *= to_radians;
   radians.extras.resize(1);  // MAD, in degrees as stored
   expect_points(h, radians, {"MAD"});
   expect_grid(h, {3, 3}, -1, 4);
@@ -206,10 +203,12 @@ TEST(H5Map, WarningsOfAMapStillRead) {
          w.remove("Scan 1/EBSD/Data/Fit");
        },
        {"Scan 1/EBSD/Data/Fit: missing: the map has no Fit values"}},
-      {"coordinates off the grid", [&](h5_writer& w) { write_bruker(w, off_grid); },
+      {"coordinates off the grid",
+       [&](h5_writer& w) { write_bruker(w, off_grid); },
        {"Scan 0/EBSD/Data/X SAMPLE: point 2 (row 1, column 2) is at 1, more than half a step "
         "from the grid's 2.5: the map takes the grid's coordinates"}},
-      {"rows other than the header's", [&](h5_writer& w) { write_edax(w, short_rows); },
+      {"rows other than the header's",
+       [&](h5_writer& w) { write_edax(w, short_rows); },
        {"Scan 1/EBSD/Data/Y Position: the points lie in 3 rows (a row ends where y changes), "
         "where nRows is 4"}},
       {"space group out of range",

@@ -29,7 +29,8 @@ void h5_writer::write(const std::string& name, hid_t file_type, hid_t mem_type,
                       const std::vector<hsize_t>& dims, const void* data) {
   const hid_t space = dims.empty() ? H5Screate(H5S_SCALAR)
                                    : H5Screate_simple(int(dims.size()), dims.data(), nullptr);
-  const hid_t d = H5Dcreate2(file_, name.c_str(), file_type, space, links_, H5P_DEFAULT, H5P_DEFAULT);
+  const hid_t d =
+      H5Dcreate2(file_, name.c_str(), file_type, space, links_, H5P_DEFAULT, H5P_DEFAULT);
   check(d, "cannot create " + name);
   check(H5Dwrite(d, mem_type, H5S_ALL, H5S_ALL, H5P_DEFAULT, data), "cannot write " + name);
   H5Dclose(d);

@@ -14,11 +14,26 @@ namespace tjmap::test {
 
 template <typename T>
 hid_t native_type();
-template <> inline hid_t native_type<float>() { return H5T_NATIVE_FLOAT; }
-template <> inline hid_t native_type<double>() { return H5T_NATIVE_DOUBLE; }
-template <> inline hid_t native_type<int>() { return H5T_NATIVE_INT; }
-template <> inline hid_t native_type<std::int8_t>() { return H5T_NATIVE_SCHAR; }
-template <> inline hid_t native_type<std::uint8_t>() { return H5T_NATIVE_UCHAR; }
+template <>
+inline hid_t native_type<float>() {
+  return H5T_NATIVE_FLOAT;
+}
+template <>
+inline hid_t native_type<double>() {
+  return H5T_NATIVE_DOUBLE;
+}
+template <>
+inline hid_t native_type<int>() {
+  return H5T_NATIVE_INT;
+}
+template <>
+inline hid_t native_type<std::int8_t>() {
+  return H5T_NATIVE_SCHAR;
+}
+template <>
+inline hid_t native_type<std::uint8_t>() {
+  return H5T_NATIVE_UCHAR;
+}
 
 class h5_writer {
  public:

@@ -69,7 +69,8 @@ void write_oxford(h5_writer& w, const map_values& m) {
   w.scalar(h + "Y Step", float(m.ystep));
   std::vector<float> euler;
   for (long i = 0; i < m.npoints(); ++i)
-    euler.insert(euler.end(), {m.phi1[std::size_t(i)], m.Phi[std::size_t(i)], m.phi2[std::size_t(i)]});
+    euler.insert(euler.end(),
+                 {m.phi1[std::size_t(i)], m.Phi[std::size_t(i)], m.phi2[std::size_t(i)]});
   w.values(d + "Euler", euler, {hsize_t(m.npoints()), 3});
   w.values(d + "Phase", std::vector<std::uint8_t>(m.phase.begin(), m.phase.end()));
   w.values(d + "X", m.x);
@@ -98,7 +99,8 @@ void write_edax(h5_writer& w, const map_values& m, const std::string& scan, bool
   w.values(d + "Phi1", m.phi1);
   w.values(d + "Phi", m.Phi);
   w.values(d + "Phi2", m.phi2);
-  w.values(d + (other_names ? "PhaseData" : "Phase"), std::vector<std::int8_t>(m.phase.begin(), m.phase.end()));
+  w.values(d + (other_names ? "PhaseData" : "Phase"),
+           std::vector<std::int8_t>(m.phase.begin(), m.phase.end()));
   w.values(d + "X Position", m.x);
   w.values(d + "Y Position", m.y);
   w.values(d + (other_names ? "Image Quality" : "IQ"), m.extras[0]);
@@ -107,7 +109,8 @@ void write_edax(h5_writer& w, const map_values& m, const std::string& scan, bool
   w.values(d + "Fit", m.extras[3]);
   const char* const names[2] = {"Nickel", "Titanium"};
   const int symmetry[2] = {43, 62};
-  const float lattice[2][6] = {{3.52f, 3.52f, 3.52f, 90, 90, 90}, {2.95f, 2.95f, 4.68f, 90, 90, 120}};
+  const float lattice[2][6] = {{3.52f, 3.52f, 3.52f, 90, 90, 90},
+                               {2.95f, 2.95f, 4.68f, 90, 90, 120}};
   const char* const constants[6] = {"a", "b", "c", "alpha", "beta", "gamma"};
   for (int k = 0; k < 2; ++k) {
     const std::string p = h + "Phase/" + std::to_string(k + 1) + "/";
