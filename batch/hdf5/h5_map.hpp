@@ -28,7 +28,8 @@ struct h5_phase {
   std::string name;  ///< Oxford "Phase Name", EDAX "MaterialName", Bruker "Name"; "" unstated
   /// The Laue group numbered as a Channel Text File numbers them (1 -1, 2 2/m, 3 mmm,
   /// 4 4/m, 5 4/mmm, 6 -3, 7 -3m, 8 6/m, 9 6/mmm, 10 m-3, 11 m-3m): Oxford's "Laue Group"
-  /// as stored, or the group of Bruker's space group. Empty when the file states none.
+  /// as stored (or as its symbol names it), or the group of Bruker's space group. Empty
+  /// when the file states none.
   std::optional<int> laue_group;
   /// EDAX's "Symmetry", a header symmetry code as an ".ang" file writes it (43, 62, ...).
   std::optional<int> symmetry;
