@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -73,24 +72,8 @@ struct free_form_reader::impl {
   long long file_offset = 0;     // bytes read from the file so far (up to end)
   bool at_file_start = true;     // nothing has been read yet (a byte-order mark may come)
 
-  std::string_view text;  // read from this text in place of the file, when there is no fd
-  bool from_text = false;
-  std::size_t text_at = 0;  // bytes of the text read so far
-
   explicit impl(const std::string& name) : path(name), fd(open_for_reading(path)) { *end = '\n'; }
-  impl(const std::string& name, std::string_view lines)
-      : path(name), text(lines), from_text(true) {
-    *end = '\n';
-  }
-
-  /// Up to room bytes of the file (or of the text) after those read so far, into to.
-  std::size_t read_more(char* to, std::size_t room) {
-    if (!from_text) return read_some(fd, to, room, path);
-    const std::size_t n = std::min(room, text.size() - text_at);
-    std::memcpy(to, text.data() + text_at, n);
-    text_at += n;
-    return n;
-  }
+  impl(const std::string& name, owned_fd file) : path(name), fd(std::move(file)) { *end = '\n'; }
   [[noreturn]] void fail_line(const std::string& what) const {
     throw io_error(path + ": line " + std::to_string(lines_done + 1) + ": " + what);
   }
@@ -111,7 +94,7 @@ struct free_form_reader::impl {
     if (next != start && kept) std::memmove(start, next, kept);
     next = start;
     end = start + kept;
-    const std::size_t n = read_more(end, buffer_size - kept);
+    const std::size_t n = read_some(fd, end, buffer_size - kept, path);
     if (n == 0) {
       at_eof = true;
     } else {
@@ -308,11 +291,8 @@ struct free_form_reader::impl {
 };
 
 free_form_reader::free_form_reader(const std::string& path) : impl_(new impl(path)) {}
-free_form_reader::free_form_reader(const std::string& name, std::string_view lines,
-                                   long lines_before)
-    : impl_(new impl(name, lines)) {
-  resume_at(0, lines_before);
-}
+free_form_reader::free_form_reader(const std::string& name, owned_fd file)
+    : impl_(new impl(name, std::move(file))) {}
 free_form_reader::~free_form_reader() { delete impl_; }
 
 bool free_form_reader::skip_lines(long n) {
@@ -381,9 +361,7 @@ long long free_form_reader::position() const {
 
 void free_form_reader::resume_at(long long offset, long lines_done) {
   impl& in = *impl_;
-  if (in.from_text)
-    in.text_at = std::min(in.text.size(), std::size_t(offset));
-  else if (::lseek(in.fd.get(), off_t(offset), SEEK_SET) < 0)
+  if (::lseek(in.fd.get(), off_t(offset), SEEK_SET) < 0)
     throw_file_failure(in.path, "cannot read", errno);
   in.next = in.end = in.buffer.get();
   *in.end = '\n';

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/file_io.hpp"
 #include "io/io_error.hpp"
 
 namespace tjmap {
@@ -42,10 +43,10 @@ class free_form_reader {
  public:
   /// Opens the file at path for reading; throws io_error naming it when that fails.
   explicit free_form_reader(const std::string& path);
-  /// Reads the lines of text, held in memory, as the file named name would be read from
-  /// a line start with lines_before lines before it: messages name the file and count its
-  /// lines. A reader of a file's pieces hands over a line it does not take this way.
-  free_form_reader(const std::string& name, std::string_view lines, long lines_before);
+  /// Reads the file already open as file (named name in messages), from its start; a
+  /// reader of a file's pieces hands a line it does not take over this way (resume_at),
+  /// without opening the file again.
+  free_form_reader(const std::string& name, owned_fd file);
   ~free_form_reader();
   free_form_reader(const free_form_reader&) = delete;
   free_form_reader& operator=(const free_form_reader&) = delete;
