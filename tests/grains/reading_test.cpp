@@ -3,6 +3,7 @@
 // order, phases without a class, a confidence index the lines lack).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "maps/map_header.hpp"
@@ -191,6 +192,47 @@ TEST(RawMap, SameOnOneThreadAndOnMany) {
   EXPECT_EQ(one.source.text.points.indexed, many.source.text.points.indexed);
   EXPECT_EQ(one.source.text.points.row_start, many.source.text.points.row_start);
   EXPECT_EQ(one.source.text.pieces.size(), many.source.text.pieces.size());
+}
+
+TEST(RawMap, FaultsInLaterPiecesNameTheirLine) {
+  // A map of several pieces: the line of a fault far into the file is told as the free-form
+  // reader and the line counter tell it, on one thread and on many.
+  raw_map_spec s;
+  s.nrows = 200;
+  s.ncols = 500;
+  const std::string good = test::raw_map_text(s);
+  const std::size_t header_lines = 2 + std::size_t(std::count(good.begin(), good.end(), '\n')) -
+                                   std::size_t(s.nrows * s.ncols) - 2;
+  // The start of data line k (from 0), counted in the text.
+  auto line_start = [&](const std::string& text, long k) {
+    std::size_t at = 0;
+    for (long n = 0; n < long(header_lines) + k; ++n) at = text.find('\n', at) + 1;
+    return at;
+  };
+  const long k = 91234;  // a data line in a piece well after the first
+  const std::string line = std::to_string(long(header_lines) + k + 1);
+  std::string cr = good, bad = good, header_cr = good;
+  cr[line_start(cr, k) + 3] = '\r';
+  bad[line_start(bad, k)] = 'x';
+  header_cr[3] = '\r';
+  header_cr[line_start(header_cr, k) + 3] = '\r';
+  const struct {
+    const std::string& text;
+    std::string failure;
+  } cases[] = {
+      {cr, "io: m_001.ang: line " + line +
+               ": a carriage return without a line feed after it (old Mac line ends); lines "
+               "must end in a line feed, or CR LF"},
+      {bad, "io: m_001.ang: line " + line + ": expected a number, found 'x"},
+      {header_cr,
+       "io: m_001.ang: line 1: a carriage return without a line feed after it (old Mac line "
+       "ends); lines must end in a line feed, or CR LF"},
+  };
+  for (const auto& c : cases) {
+    const read_result one = read_map(c.text, {}, 0, 1), many = read_map(c.text, {}, 0, 8);
+    EXPECT_EQ(c.failure, one.failure.substr(0, c.failure.size()));
+    EXPECT_EQ(one.failure, many.failure);
+  }
 }
 
 }  // namespace
