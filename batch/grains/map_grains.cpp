@@ -8,6 +8,11 @@
 
 #include "grains/generated_grain_map.hpp"
 #include "grains/angle_texts.hpp"
+#include "grains/boundary_character.hpp"
+#include "grains/boundary_table.hpp"
+#include "grains/character_summary.hpp"
+#include "grains/junction_character.hpp"
+#include "grains/junction_table.hpp"
 #include "grains/grain_map_rewrite.hpp"
 #include "grains/grain_table.hpp"
 #include "grains/segment_file.hpp"
@@ -40,15 +45,17 @@ void write_text_file(const std::string& text, const char* what, replacement_file
   write_all(file.fd(), text.data(), text.size(), file.path(), what);
 }
 
-/// Reconstructs one map, writes its three files and tells its summary line.
 }  // namespace
 
 void grains_of_map(const map_name& name, int number, const grains_options& o,
-                   const source_options& so, int threads, reconstruction& r) {
+                   const source_options& so, int threads, reconstruction& r,
+                   character_tally& tally) {
   const std::string path = name.folder + numbered_name(name.base, number, name.extension.c_str());
   const std::string grain_map = numbered_name(name.base + "_grains", number, ".ang");
   const std::string segments = numbered_name(name.base + "_grains_tj", number, ".txt");
   const std::string table = numbered_name(name.base + "_grains", number, ".csv");
+  const std::string boundaries = numbered_name(name.base + "_grains_boundaries", number, ".csv");
+  const std::string junctions = numbered_name(name.base + "_grains_junctions", number, ".csv");
   source_map m;
   read_source_header(path, format_of_extension(name.extension), m);
   const map_layout& layout = m.layout;
@@ -92,6 +99,7 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
   }
   // The rewritten grain map needs only the grains of the points now: the point arrays are
   // given back on a worker of their own while it is written.
+  const std::vector<int> phase_class = points.phase_class;
   task_group release;
   release.start([p = std::move(points)]() mutable { p = map_points{}; });
   if (m.rewritable()) {
@@ -107,13 +115,26 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
                   "cannot write the segment file", segment_file);
   replacement_file table_file(name.folder + table, "cannot create the grain table");
   write_text_file(grain_table_text(r, layout, texts), "cannot write the grain table", table_file);
-  // All three closed first, so that a failure there leaves none of them; then renamed.
+  const std::vector<boundary_character> characters =
+      characterize_boundaries(r, phase_class, o.csl, ro.threads);
+  const std::vector<junction_character> junction_characters = characterize_junctions(r, characters);
+  replacement_file boundary_file(name.folder + boundaries, "cannot create the boundary table");
+  write_text_file(boundary_table_text(r, characters, layout), "cannot write the boundary table",
+                  boundary_file);
+  replacement_file junction_file(name.folder + junctions, "cannot create the junction table");
+  write_text_file(junction_table_text(r, junction_characters), "cannot write the junction table",
+                  junction_file);
+  // All five closed first, so that a failure there leaves none of them; then renamed.
   map_file->close("cannot close the grain map");
   segment_file.close("cannot close the segment file");
   table_file.close("cannot close the grain table");
+  boundary_file.close("cannot close the boundary table");
+  junction_file.close("cannot close the junction table");
   map_file->commit("cannot close the grain map", "cannot put the grain map in place");
   segment_file.commit("cannot close the segment file", "cannot put the segment file in place");
   table_file.commit("cannot close the grain table", "cannot put the grain table in place");
+  boundary_file.commit("cannot close the boundary table", "cannot put the boundary table in place");
+  junction_file.commit("cannot close the junction table", "cannot put the junction table in place");
 
   const long ngrains = long(r.grains.size());
   if (ngrains > grain_limit)
@@ -134,6 +155,9 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
                      segments + ", " + table;
   for (const std::string& note : layout.notes) line += "; " + note;
   say(line);
+  tally = tally_character(r, characters, junction_characters);
+  say(file_part(path) + ": " + character_summary(tally, o.csl) + "; wrote " + boundaries + ", " +
+      junctions);
 }
 
 }  // namespace tjmap

@@ -125,6 +125,8 @@ TEST(GrainsRun, SeriesStopsAtTheMapThatFails) {
     // Map 1 keeps its files; maps 2 and 3 have none, and no temporary is left.
     EXPECT_EQ((std::vector<std::string>{"scan_001.ang", "scan_002.ang", "scan_003.ang",
                                         "scan_grains_001.ang", "scan_grains_001.csv",
+                                        "scan_grains_boundaries_001.csv",
+                                        "scan_grains_junctions_001.csv",
                                         "scan_grains_tj_001.txt"}),
               files_in(dir));
   }
@@ -141,7 +143,8 @@ TEST(GrainsRun, SameFilesOnOneCpuAndOnAll) {
   // Grains of 30 x 30 points, an unindexed point here and there.
   s.grain = [](int r, int c) { return (r * 13 + c * 7) % 97 == 0 ? -1 : (r / 30) * 10 + c / 30; };
   dir.write("scan_001.ang", test::raw_map_text(s));
-  const char* names[] = {"scan_grains_001.ang", "scan_grains_tj_001.txt", "scan_grains_001.csv"};
+  const char* names[] = {"scan_grains_001.ang", "scan_grains_tj_001.txt", "scan_grains_001.csv",
+                         "scan_grains_boundaries_001.csv", "scan_grains_junctions_001.csv"};
   const run_result one = test::on_one_cpu([&] { return grains(dir, "scan_001.ang"); });
   ASSERT_EQ(0, one.status) << one.err;
   std::vector<std::string> on_one;
@@ -150,7 +153,8 @@ TEST(GrainsRun, SameFilesOnOneCpuAndOnAll) {
   ASSERT_EQ(0, all.status) << all.err;
   EXPECT_EQ(one.out, all.out);
   EXPECT_EQ(one.err, all.err);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(on_one[std::size_t(i)], dir.read(names[i])) << names[i];
+  for (std::size_t i = 0; i < std::size(names); ++i)
+    EXPECT_EQ(on_one[i], dir.read(names[i])) << names[i];
 }
 
 /// The numbers of the data lines of a segment file or a grain table, line by line.
@@ -516,7 +520,8 @@ TEST(GrainsRun, AChannelTextFileGivesTheSameFilesOnOneCpuAndOnAll) {
   s.ncols = 500;  // 250 000 points: many pieces, and several threads for the lines written
   s.grain = [](int r, int c) { return (r * 13 + c * 7) % 97 == 0 ? -1 : (r / 30) * 20 + c / 30; };
   dir.write("scan_001.ctf", test::ctf_map_text(s));
-  const char* names[] = {"scan_grains_001.ang", "scan_grains_tj_001.txt", "scan_grains_001.csv"};
+  const char* names[] = {"scan_grains_001.ang", "scan_grains_tj_001.txt", "scan_grains_001.csv",
+                         "scan_grains_boundaries_001.csv", "scan_grains_junctions_001.csv"};
   const run_result one = test::on_one_cpu([&] { return grains(dir, "scan_001.ctf"); });
   ASSERT_EQ(0, one.status) << one.err;
   std::vector<std::string> on_one;
@@ -525,7 +530,8 @@ TEST(GrainsRun, AChannelTextFileGivesTheSameFilesOnOneCpuAndOnAll) {
   ASSERT_EQ(0, all.status) << all.err;
   EXPECT_EQ(one.out, all.out);
   EXPECT_EQ(one.err, all.err);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(on_one[std::size_t(i)], dir.read(names[i])) << names[i];
+  for (std::size_t i = 0; i < std::size(names); ++i)
+    EXPECT_EQ(on_one[i], dir.read(names[i])) << names[i];
 }
 
 }  // namespace
