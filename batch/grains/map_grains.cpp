@@ -8,11 +8,7 @@
 
 #include "grains/generated_grain_map.hpp"
 #include "grains/angle_texts.hpp"
-#include "grains/boundary_character.hpp"
-#include "grains/boundary_table.hpp"
-#include "grains/character_summary.hpp"
-#include "grains/junction_character.hpp"
-#include "grains/junction_table.hpp"
+#include "grains/map_character.hpp"
 #include "grains/grain_map_rewrite.hpp"
 #include "grains/grain_table.hpp"
 #include "grains/segment_file.hpp"
@@ -89,6 +85,13 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
   ro.threads = int(std::clamp<long>(points.npoints() / points_per_thread, 1, working));
   const long npoints = points.npoints();
   reconstruct(points, ro, r);
+  // The boundaries' and junctions' character and their tables are made on a worker of
+  // their own while the grain map is written, which takes longer.
+  map_character character;
+  task_group characterizing;
+  characterizing.start([&, phase_class = points.phase_class] {
+    character = characterize_map(r, phase_class, layout, o.csl, 1);
+  });
   std::vector<char> texts;
   if (!m.rewritable()) {
     // A grain map made from the points: their coordinates and columns, angles in radians.
@@ -99,7 +102,6 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
   }
   // The rewritten grain map needs only the grains of the points now: the point arrays are
   // given back on a worker of their own while it is written.
-  const std::vector<int> phase_class = points.phase_class;
   task_group release;
   release.start([p = std::move(points)]() mutable { p = map_points{}; });
   if (m.rewritable()) {
@@ -115,15 +117,11 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
                   "cannot write the segment file", segment_file);
   replacement_file table_file(name.folder + table, "cannot create the grain table");
   write_text_file(grain_table_text(r, layout, texts), "cannot write the grain table", table_file);
-  const std::vector<boundary_character> characters =
-      characterize_boundaries(r, phase_class, o.csl, ro.threads);
-  const std::vector<junction_character> junction_characters = characterize_junctions(r, characters);
+  characterizing.wait();
   replacement_file boundary_file(name.folder + boundaries, "cannot create the boundary table");
-  write_text_file(boundary_table_text(r, characters, layout), "cannot write the boundary table",
-                  boundary_file);
+  write_text_file(character.boundary_table, "cannot write the boundary table", boundary_file);
   replacement_file junction_file(name.folder + junctions, "cannot create the junction table");
-  write_text_file(junction_table_text(r, junction_characters), "cannot write the junction table",
-                  junction_file);
+  write_text_file(character.junction_table, "cannot write the junction table", junction_file);
   // All five closed first, so that a failure there leaves none of them; then renamed.
   map_file->close("cannot close the grain map");
   segment_file.close("cannot close the segment file");
@@ -155,7 +153,7 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
                      segments + ", " + table;
   for (const std::string& note : layout.notes) line += "; " + note;
   say(line);
-  tally = tally_character(r, characters, junction_characters);
+  tally = character.tally;
   say(file_part(path) + ": " + character_summary(tally, o.csl) + "; wrote " + boundaries + ", " +
       junctions);
 }
