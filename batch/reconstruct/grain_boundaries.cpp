@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <tuple>
 
 #include "reconstruct/hexagonal_grid.hpp"
@@ -13,25 +14,77 @@ namespace tjmap {
 namespace {
 
 // The rows are summed in blocks of a fixed size, whatever the threads: each pair's sum is
-// its sides' lengths in the order of the walk within a block, then the blocks in order.
+// its sides' lengths in the order of the walk within a block, then the blocks' sums in
+// order.
 constexpr long rows_per_block = 32;
 
-/// The sides of a block's pairs, then their sums, per pair.
 using side_list = std::vector<boundary_record>;
 
 auto pair_key(const boundary_record& s) { return std::tie(s.grain1, s.grain2); }
+bool pair_before(const boundary_record& a, const boundary_record& b) {
+  return pair_key(a) < pair_key(b);
+}
 
-/// Sorts the sides by pair, keeping their order within a pair, and sums each pair's.
-void sum_by_pair(side_list& sides, side_list& sums) {
-  std::stable_sort(sides.begin(), sides.end(),
-                   [](const auto& a, const auto& b) { return pair_key(a) < pair_key(b); });
-  sums.clear();
-  for (const boundary_record& s : sides) {
-    if (sums.empty() || pair_key(sums.back()) != pair_key(s))
-      sums.push_back(s);
-    else
-      sums.back().length += s.length;
+/// The sums of a block's sides by pair, each pair's in the order its sides come: a table
+/// open to the pairs of the block, which are few beside its sides.
+class pair_sums {
+ public:
+  void clear() {
+    std::fill(slot_.begin(), slot_.end(), -1);
+    sums_.clear();
   }
+  void add(int g1, int g2, double length) {
+    if (2 * (sums_.size() + 1) > slot_.size()) grow();
+    std::size_t s = place(g1, g2);
+    for (; slot_[s] >= 0; s = (s + 1) & (slot_.size() - 1)) {
+      boundary_record& sum = sums_[std::size_t(slot_[s])];
+      if (sum.grain1 == g1 && sum.grain2 == g2) {
+        sum.length += length;
+        return;
+      }
+    }
+    slot_[s] = int(sums_.size());
+    sums_.push_back({g1, g2, length});
+  }
+  /// The sums, sorted by pair, into out.
+  void sorted(side_list& out) {
+    std::sort(sums_.begin(), sums_.end(), pair_before);
+    out.assign(sums_.begin(), sums_.end());
+  }
+
+ private:
+  std::size_t place(int g1, int g2) const {
+    const std::uint64_t key = (std::uint64_t(std::uint32_t(g1)) << 32) | std::uint32_t(g2);
+    return std::size_t((key * 0x9e3779b97f4a7c15ULL) >> 20) & (slot_.size() - 1);
+  }
+  void grow() {
+    slot_.assign(std::max<std::size_t>(1024, 2 * slot_.size()), -1);
+    for (std::size_t k = 0; k < sums_.size(); ++k) {
+      std::size_t s = place(sums_[k].grain1, sums_[k].grain2);
+      while (slot_[s] >= 0) s = (s + 1) & (slot_.size() - 1);
+      slot_[s] = int(k);
+    }
+  }
+
+  std::vector<int> slot_;  // index into sums_, -1 for none
+  side_list sums_;
+};
+
+/// Calls f(k) for each k < n where a[k] != b[k], k ascending. Neighbouring cells mostly
+/// share their grain: stretches that agree are passed over sixteen at a time.
+template <class F>
+void for_each_difference(const int* a, const int* b, long n, F&& f) {
+  constexpr long stretch = 16;
+  long k = 0;
+  for (; k + stretch <= n; k += stretch) {
+    int any = 0;
+    for (long j = 0; j < stretch; ++j) any |= a[k + j] ^ b[k + j];
+    if (any == 0) continue;
+    for (long j = k; j < k + stretch; ++j)
+      if (a[j] != b[j]) f(j);
+  }
+  for (; k < n; ++k)
+    if (a[k] != b[k]) f(k);
 }
 
 template <plane_grid Grid>
@@ -100,36 +153,40 @@ std::vector<boundary_record> find_boundaries(const Grid& grid, const int* grain_
   const long nrows = grid.nrows();
   const long nblocks = (nrows + rows_per_block - 1) / rows_per_block;
   std::vector<side_list> block_sums(std::size_t(std::max(nblocks, 0L)));
-  std::vector<side_list> sides(std::size_t(std::max(threads, 1)));
+  std::vector<pair_sums> sums(std::size_t(std::max(threads, 1)));
   run_chunks(threads, nblocks, 1, [&](int worker, long b0, long b1) {
-    side_list& mine = sides[std::size_t(worker)];
+    pair_sums& mine = sums[std::size_t(worker)];
     for (long b = b0; b < b1; ++b) {
       mine.clear();
       auto add = [&](long a, long c, double length) {
         const int ga = grain_of[a], gc = grain_of[c];
-        mine.push_back({std::min(ga, gc), std::max(ga, gc), length});
+        mine.add(std::min(ga, gc), std::max(ga, gc), length);
       };
-      auto differ = [&](long a, long c) {
-        return grain_of[a] != grain_of[c] && grain_of[a] != 0 && grain_of[c] != 0;
-      };
+      auto in_grains = [&](long a, long c) { return grain_of[a] != 0 && grain_of[c] != 0; };
       for (long r = b * rows_per_block; r < std::min(nrows, (b + 1) * rows_per_block); ++r) {
         // In the order of the joining: the row's own pairs, then its links back.
-        for (long i = grid.row_begin(r); i + 1 < grid.row_end(r); ++i) {
-          if (!differ(i, i + 1)) continue;
-          const long m = grid.position(r, i) + 1;
-          add(i, i + 1, measure.length_across(i, i + 1, r - 1, m));
-        }
+        const long begin = grid.row_begin(r);
+        for_each_difference(grain_of + begin, grain_of + begin + 1,
+                            std::max(0L, grid.row_end(r) - begin - 1), [&](long k) {
+                              const long i = begin + k;
+                              if (!in_grains(i, i + 1)) return;
+                              const long m = grid.position(r, i) + 1;
+                              add(i, i + 1, measure.length_across(i, i + 1, r - 1, m));
+                            });
         grid.for_each_link_back(r, [&](row_link link) {
-          for_each_linked_pair(grid, r, link, [&](long i, long j) {
-            if (!differ(i, j)) return;
+          const linked_pairs p = pairs_of_link(grid, r, link);
+          for_each_difference(grain_of + p.first, grain_of + p.second, p.count, [&](long k) {
+            const long i = p.first + k, j = p.second + k;
+            if (!in_grains(i, j)) return;
             const long pi = grid.position(link.row, i), pj = grid.position(r, j);
             add(i, j, measure.length(i, j, link.row, std::min(pi, pj) - 1, std::max(pi, pj) + 1));
           });
         });
       }
-      sum_by_pair(mine, block_sums[std::size_t(b)]);
+      mine.sorted(block_sums[std::size_t(b)]);
     }
   });
+  // The blocks' sums of each pair added in block order.
   side_list all, boundaries;
   std::size_t n = 0;
   for (const side_list& s : block_sums) n += s.size();
@@ -138,7 +195,13 @@ std::vector<boundary_record> find_boundaries(const Grid& grid, const int* grain_
     all.insert(all.end(), s.begin(), s.end());
     side_list().swap(s);
   }
-  sum_by_pair(all, boundaries);
+  std::stable_sort(all.begin(), all.end(), pair_before);
+  for (const boundary_record& s : all) {
+    if (boundaries.empty() || pair_key(boundaries.back()) != pair_key(s))
+      boundaries.push_back(s);
+    else
+      boundaries.back().length += s.length;
+  }
   return boundaries;
 }
 
