@@ -57,7 +57,8 @@ run_grains() {
   wall=$(awk -v a="$start" -v b="$end" 'BEGIN {printf "%.4f", b - a}')
   rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' time.txt)
   out_bytes=$(stat -c %s bench_grains_000.ang)
-  rm -f bench_grains_000.ang bench_grains_tj_000.txt bench_grains_000.csv
+  rm -f bench_grains_000.ang bench_grains_tj_000.txt bench_grains_000.csv \
+    bench_grains_boundaries_000.csv bench_grains_junctions_000.csv
 }
 
 run_floor() {

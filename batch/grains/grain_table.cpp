@@ -1,6 +1,7 @@
 #include "grains/grain_table.hpp"
 
 #include "grains/angle_texts.hpp"
+#include "grains/phase_number.hpp"
 #include "text/number_format.hpp"
 
 namespace tjmap {
@@ -11,9 +12,7 @@ std::string grain_table_text(const reconstruction& r, const map_layout& layout,
   const double cell = double(layout.xstep) * double(layout.ystep);
   for (std::size_t g = 0; g < r.grains.size(); ++g) {
     const grain_record& gr = r.grains[g];
-    const int phase = gr.phase >= 0 && std::size_t(gr.phase) < layout.phase_numbers.size()
-                          ? layout.phase_numbers[std::size_t(gr.phase)]
-                          : gr.phase;
+    const int phase = phase_number(layout, gr.phase);
     append_integer(t, long(g + 1));
     t += ',';
     append_integer(t, phase);

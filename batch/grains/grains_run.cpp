@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "grains/character_summary.hpp"
 #include "grains/map_grains.hpp"
 #include "grains/options.hpp"
 #include "grains/progress_line.hpp"
@@ -46,6 +47,7 @@ int grains_sequence(const grains_options& o) {
   const int nmaps = range.nlast - range.nfirst + 1;
   progress_line progress(nmaps > 1);
   reconstruction r;  // kept over the series: its per-point table is made once
+  character_tally totals;
   for (int n = range.nfirst; n <= range.nlast; ++n) {
     progress.show("tjmap-grains: map " + std::to_string(n - range.nfirst + 1) + " of " +
                   std::to_string(nmaps) + ": " +
@@ -54,7 +56,9 @@ int grains_sequence(const grains_options& o) {
       held_console held;
       {
         console_hold hold(held);
-        grains_of_map(series->name, n, o, so, threads, r);
+        character_tally tally;
+        grains_of_map(series->name, n, o, so, threads, r, tally);
+        totals.add(tally);
       }
       progress.wipe();
       held.replay();
@@ -63,6 +67,9 @@ int grains_sequence(const grains_options& o) {
       throw;
     }
   }
+  if (nmaps > 1)
+    say(series->file(range.nfirst) + " to " + series->file(range.nlast) + ", " +
+        std::to_string(nmaps) + " maps: " + character_summary(totals, o.csl));
   return grains_written;
 }
 

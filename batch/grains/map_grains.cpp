@@ -8,6 +8,7 @@
 
 #include "grains/generated_grain_map.hpp"
 #include "grains/angle_texts.hpp"
+#include "grains/map_character.hpp"
 #include "grains/grain_map_rewrite.hpp"
 #include "grains/grain_table.hpp"
 #include "grains/segment_file.hpp"
@@ -40,15 +41,17 @@ void write_text_file(const std::string& text, const char* what, replacement_file
   write_all(file.fd(), text.data(), text.size(), file.path(), what);
 }
 
-/// Reconstructs one map, writes its three files and tells its summary line.
 }  // namespace
 
 void grains_of_map(const map_name& name, int number, const grains_options& o,
-                   const source_options& so, int threads, reconstruction& r) {
+                   const source_options& so, int threads, reconstruction& r,
+                   character_tally& tally) {
   const std::string path = name.folder + numbered_name(name.base, number, name.extension.c_str());
   const std::string grain_map = numbered_name(name.base + "_grains", number, ".ang");
   const std::string segments = numbered_name(name.base + "_grains_tj", number, ".txt");
   const std::string table = numbered_name(name.base + "_grains", number, ".csv");
+  const std::string boundaries = numbered_name(name.base + "_grains_boundaries", number, ".csv");
+  const std::string junctions = numbered_name(name.base + "_grains_junctions", number, ".csv");
   source_map m;
   read_source_header(path, format_of_extension(name.extension), m);
   const map_layout& layout = m.layout;
@@ -82,6 +85,13 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
   ro.threads = int(std::clamp<long>(points.npoints() / points_per_thread, 1, working));
   const long npoints = points.npoints();
   reconstruct(points, ro, r);
+  // The boundaries' and junctions' character and their tables are made on a worker of
+  // their own while the grain map is written, which takes longer.
+  map_character character;
+  task_group characterizing;
+  characterizing.start([&, phase_class = points.phase_class] {
+    character = characterize_map(r, phase_class, layout, o.csl, 1);
+  });
   std::vector<char> texts;
   if (!m.rewritable()) {
     // A grain map made from the points: their coordinates and columns, angles in radians.
@@ -107,13 +117,22 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
                   "cannot write the segment file", segment_file);
   replacement_file table_file(name.folder + table, "cannot create the grain table");
   write_text_file(grain_table_text(r, layout, texts), "cannot write the grain table", table_file);
-  // All three closed first, so that a failure there leaves none of them; then renamed.
+  characterizing.wait();
+  replacement_file boundary_file(name.folder + boundaries, "cannot create the boundary table");
+  write_text_file(character.boundary_table, "cannot write the boundary table", boundary_file);
+  replacement_file junction_file(name.folder + junctions, "cannot create the junction table");
+  write_text_file(character.junction_table, "cannot write the junction table", junction_file);
+  // All five closed first, so that a failure there leaves none of them; then renamed.
   map_file->close("cannot close the grain map");
   segment_file.close("cannot close the segment file");
   table_file.close("cannot close the grain table");
+  boundary_file.close("cannot close the boundary table");
+  junction_file.close("cannot close the junction table");
   map_file->commit("cannot close the grain map", "cannot put the grain map in place");
   segment_file.commit("cannot close the segment file", "cannot put the segment file in place");
   table_file.commit("cannot close the grain table", "cannot put the grain table in place");
+  boundary_file.commit("cannot close the boundary table", "cannot put the boundary table in place");
+  junction_file.commit("cannot close the junction table", "cannot put the junction table in place");
 
   const long ngrains = long(r.grains.size());
   if (ngrains > grain_limit)
@@ -134,6 +153,9 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
                      segments + ", " + table;
   for (const std::string& note : layout.notes) line += "; " + note;
   say(line);
+  tally = character.tally;
+  say(file_part(path) + ": " + character_summary(tally, o.csl) + "; wrote " + boundaries + ", " +
+      junctions);
 }
 
 }  // namespace tjmap

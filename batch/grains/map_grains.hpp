@@ -1,7 +1,9 @@
 #pragma once
 // One map of a series through tjmap-grains: read from its source, its grains
-// reconstructed, its grain map, segment file and grain table written, its summary told.
+// reconstructed, its grain map, segment file, grain table, boundary table and junction
+// table written, its summary and its character told.
 
+#include "grains/character_summary.hpp"
 #include "grains/options.hpp"
 #include "maps/series.hpp"
 #include "maps/source_options.hpp"
@@ -9,9 +11,11 @@
 
 namespace tjmap {
 
-/// Reconstructs map `number` of the series named by name, writes its three files and
-/// tells its summary line. r is kept over a series (its per-point table is made once).
+/// Reconstructs map `number` of the series named by name, writes its five files and
+/// tells its summary line and its character line, whose counts go to tally. r is kept
+/// over a series (its per-point table is made once).
 void grains_of_map(const map_name& name, int number, const grains_options& o,
-                   const source_options& so, int threads, reconstruction& r);
+                   const source_options& so, int threads, reconstruction& r,
+                   character_tally& tally);
 
 }  // namespace tjmap

@@ -16,7 +16,8 @@ const char* const grains_usage =
 
 const char* const grains_help =
     "Usage: tjmap-grains [--angle DEG] [--min-points N] [--min-ci X | --min-mad X]\n"
-    "                    [--symmetry CLASS] MAPFILE\n"
+    "                    [--symmetry CLASS] [--csl brandon|palumbo-aust]\n"
+    "                    [--max-sigma N] MAPFILE\n"
     "\n"
     "Reconstructs the grains of every map of the series of MAPFILE (BASE_NNN.ang or\n"
     "BASE_NNN.ctf, the run of consecutive numbers present) and writes beside each map NNN:\n"
@@ -26,8 +27,14 @@ const char* const grains_help =
     "  BASE_grains_tj_NNN.txt  the triple-junction segments, in the form tjmap reads\n"
     "  BASE_grains_NNN.csv     one row per grain: phase, points, area, centroid, mean\n"
     "                          angles, spread (degrees)\n"
+    "  BASE_grains_boundaries_NNN.csv  one row per pair of grains sharing a boundary:\n"
+    "                          its length, disorientation, CSL Sigma, special or not\n"
+    "  BASE_grains_junctions_NNN.csv   one row per triple junction: its grains, their\n"
+    "                          boundaries' Sigmas, J (how many of them are special)\n"
     "Neighbouring points of one phase are joined when their disorientation is below\n"
-    "the threshold; smaller grains are dissolved into their neighbours.\n"
+    "the threshold; smaller grains are dissolved into their neighbours. A boundary is\n"
+    "special when of Sigma 1 (up to 15 degrees) or a CSL of a cubic phase up to\n"
+    "--max-sigma; a second line per map counts the triple junctions by J.\n"
     "\n"
     "  --angle DEG        threshold angle in degrees, 0 < DEG < 180 (default 10)\n"
     "  --min-points N     grains of fewer points are dissolved (default 5; 1 keeps all)\n"
@@ -38,6 +45,12 @@ const char* const grains_help =
     "                     hexagonal, tetragonal, trigonal, orthorhombic, triclinic,\n"
     "                     monoclinic, tetragonal-low, trigonal-low, hexagonal-low or\n"
     "                     cubic-low\n"
+    "  --csl brandon|palumbo-aust\n"
+    "                     the criterion of a CSL boundary: a deviation up to\n"
+    "                     15 / Sigma^(1/2) degrees (brandon, the default) or\n"
+    "                     15 / Sigma^(5/6) (palumbo-aust)\n"
+    "  --max-sigma N      boundaries of Sigma 1 to N are special, 3 <= N <= 29\n"
+    "                     (default 29); higher CSLs are not searched\n"
     "  --help             show this text\n"
     "  --version          show the version\n"
     "\n"
@@ -65,7 +78,8 @@ std::optional<grains_options> parse_grains_options(int argc, char** argv, std::s
   for (; i < argc; ++i) {
     const std::string_view a = argv[i];
     const bool takes_value = a == "--angle" || a == "--min-points" || a == "--min-ci" ||
-                             a == "--min-mad" || a == "--symmetry";
+                             a == "--min-mad" || a == "--symmetry" || a == "--csl" ||
+                             a == "--max-sigma";
     if (takes_value && i + 1 == argc) {
       why = "option '" + std::string(a) + "' needs a value";
       return std::nullopt;
@@ -111,6 +125,20 @@ std::optional<grains_options> parse_grains_options(int argc, char** argv, std::s
             o.symmetry_name + "'";
         return std::nullopt;
       }
+    } else if (a == "--csl") {
+      const std::string_view v = argv[++i];
+      if (!criterion_of_name(v, o.csl.criterion)) {
+        why = "--csl takes brandon or palumbo-aust, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--max-sigma") {
+      const std::string_view v = argv[++i];
+      std::int32_t n = 0;
+      if (!parse_int(v.data(), v.size(), n) || n < 3 || n > 29) {
+        why = "--max-sigma takes a whole number from 3 to 29, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+      o.csl.max_sigma = n;
     } else if (a == "--help") {
       o.help = true;
     } else if (a == "--version") {

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "grains/csl_rule.hpp"
+
 namespace tjmap {
 
 /// What the command line of tjmap-grains asks for.
@@ -13,11 +15,13 @@ struct grains_options {
   std::optional<float> min_mad;  ///< .ctf: points of a larger MAD belong to no grain
   int symmetry = 0;              ///< class code that overrides the header's, 0: none
   std::string symmetry_name;     ///< as given
+  csl_rule csl;                  ///< which boundaries are special
   bool help = false;
   bool version = false;
   std::string mapfile;
 
-  /// The options as they would be given, for the segment file's header.
+  /// The options as they would be given, for the segment file's header (those that
+  /// change its segments: not the CSL rule).
   std::string text() const;
 };
 

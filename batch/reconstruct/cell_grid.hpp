@@ -35,13 +35,25 @@ concept cell_grid = requires(const G& grid, long r, long i, void (*on_link)(row_
   grid.for_each_neighbour(r, i, on_cell);
 };
 
-/// Calls f(i, j) for the pairs of a link of row r: i in link.row, j in row r, i ascending.
-template <cell_grid Grid, class F>
-void for_each_linked_pair(const Grid& grid, long r, const row_link& link, F&& f) {
+/// The pairs of a link of row r: cells first + k of link.row and second + k of row r, for
+/// k from 0 to count - 1.
+struct linked_pairs {
+  long first = 0, second = 0, count = 0;
+};
+
+template <cell_grid Grid>
+linked_pairs pairs_of_link(const Grid& grid, long r, const row_link& link) {
   const long earlier = grid.row_begin(link.row), later = grid.row_begin(r);
   const long len = grid.row_end(link.row) - earlier, later_len = grid.row_end(r) - later;
   const long c0 = std::max(0L, -link.shift), c1 = std::min(len, later_len - link.shift);
-  for (long c = c0; c < c1; ++c) f(earlier + c, later + c + link.shift);
+  return {earlier + c0, later + c0 + link.shift, std::max(0L, c1 - c0)};
+}
+
+/// Calls f(i, j) for the pairs of a link of row r: i in link.row, j in row r, i ascending.
+template <cell_grid Grid, class F>
+void for_each_linked_pair(const Grid& grid, long r, const row_link& link, F&& f) {
+  const linked_pairs p = pairs_of_link(grid, r, link);
+  for (long k = 0; k < p.count; ++k) f(p.first + k, p.second + k);
 }
 
 }  // namespace tjmap

@@ -68,6 +68,8 @@ concept plane_grid = cell_grid<G> &&
   /// where two cells beside each other in one row have different labels: no other vertex
   /// can have three labels around it.
   grid.for_each_vertex_between(v, label, on_vertex);
+  /// The half-step position of cell i of row v (the m of the vertices beside it).
+  { grid.position(v, i) } -> std::convertible_to<long>;
   /// The centre of cell i.
   { grid.x(i) } -> std::convertible_to<double>;
   { grid.y(i) } -> std::convertible_to<double>;

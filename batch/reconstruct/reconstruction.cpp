@@ -5,6 +5,7 @@
 
 #include "reconstruct/boundary_chains.hpp"
 #include "reconstruct/dissolving.hpp"
+#include "reconstruct/grain_boundaries.hpp"
 #include "reconstruct/grain_joining.hpp"
 #include "reconstruct/grain_means.hpp"
 #include "reconstruct/grain_numbering.hpp"
@@ -33,6 +34,7 @@ void reconstruct_on(const Grid& grid, const map_points& points,
   std::vector<grid_vertex> vertices;
   result.junctions = find_junctions(grid, result.grain_of.data(), threads, vertices);
   result.segments = trace_segments(grid, result.grain_of.data(), vertices, threads);
+  result.boundaries = find_boundaries(grid, result.grain_of.data(), threads);
 }
 
 }  // namespace
@@ -55,6 +57,7 @@ void reconstruct(const map_points& points, const reconstruction_options& options
     result.ndissolved = 0;
     result.junctions.clear();
     result.segments.clear();
+    result.boundaries.clear();
     return;
   }
   if (points.hexagonal)

@@ -108,6 +108,12 @@ struct segment_record {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  ///< end 1 has the smaller y, then x
 };
 
+/// Two grains that share at least one side of their cells.
+struct boundary_record {
+  int grain1 = 0, grain2 = 0;  ///< grain1 < grain2
+  double length = 0;           ///< the total length of the sides they share
+};
+
 /// Everything the reconstruction finds.
 struct reconstruction {
   std::vector<int> grain_of;               ///< per point: its grain number, 0 for none
@@ -116,6 +122,7 @@ struct reconstruction {
   long ndissolved = 0;                     ///< grains merged into a neighbour
   std::vector<junction_record> junctions;  ///< sorted by y, then x
   std::vector<segment_record> segments;    ///< sorted by grain1, grain2, y1, x1, y2, x2
+  std::vector<boundary_record> boundaries;  ///< sorted by grain1, grain2
 };
 
 /// Reconstructs the grains of the points. The points must be in row order as map_points

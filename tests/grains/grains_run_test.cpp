@@ -12,6 +12,7 @@
 #include <string>
 
 #include "grains/ctf_map_fixtures.hpp"
+#include "grains/grains_command.hpp"
 #include "grains/raw_map_fixtures.hpp"
 #include "support/gs_raster.hpp"
 #include "support/one_cpu.hpp"
@@ -21,27 +22,10 @@ namespace tjmap {
 namespace {
 
 using test::raw_map_spec;
+using test::grains;
+using test::run_in;
 using test::run_result;
 using test::scratch_dir;
-
-/// Runs a command line in the folder: "PROGRAM ARGS", PROGRAM one of the binaries.
-run_result run_in(const scratch_dir& dir, const std::string& command) {
-  const std::string out = dir.file(".out"), err = dir.file(".err");
-  const std::string cmd = "cd '" + dir.path().string() + "' && " + command + " >'" + out + "' 2>'" +
-                          err + "' </dev/null";
-  const int raw = std::system(cmd.c_str());
-  run_result r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = dir.read(".out");
-  r.err = dir.read(".err");
-  std::filesystem::remove(out);
-  std::filesystem::remove(err);
-  return r;
-}
-
-run_result grains(const scratch_dir& dir, const std::string& args) {
-  return run_in(dir, "'" TJMAP_GRAINS_BINARY "' " + args);
-}
 
 /// The files the folder holds, by name, other than those given.
 std::vector<std::string> files_in(const scratch_dir& dir) {
@@ -72,6 +56,15 @@ TEST(GrainsRun, CommandLinesRefused) {
        "triclinic, monoclinic, tetragonal-low, trigonal-low, hexagonal-low or cubic-low, not "
        "'cubical'"},
       {"--min-mad x scan_001.ang", "tjmap-grains: --min-mad takes a number, not 'x'"},
+      {"--csl strict scan_001.ang",
+       "tjmap-grains: --csl takes brandon or palumbo-aust, not 'strict'"},
+      {"--csl", "tjmap-grains: option '--csl' needs a value"},
+      {"--max-sigma 2 scan_001.ang",
+       "tjmap-grains: --max-sigma takes a whole number from 3 to 29, not '2'"},
+      {"--max-sigma 30 scan_001.ang",
+       "tjmap-grains: --max-sigma takes a whole number from 3 to 29, not '30'"},
+      {"--max-sigma 9.5 scan_001.ang",
+       "tjmap-grains: --max-sigma takes a whole number from 3 to 29, not '9.5'"},
       {"scan_001.ang scan_001.ang",
        "tjmap-grains: one MAPFILE is taken, and the options come before it"},
   };
@@ -88,7 +81,10 @@ TEST(GrainsRun, CommandLinesRefused) {
   const run_result named = grains(dir, "scan.ang");
   EXPECT_EQ(2, named.status);
   EXPECT_NE(std::string::npos, named.err.find("rename it, e.g. to scan_000.ang")) << named.err;
-  EXPECT_EQ(0, grains(dir, "--help").status);
+  const run_result help = grains(dir, "--help");
+  EXPECT_EQ(0, help.status);
+  for (const char* option : {"--csl brandon|palumbo-aust\n", "--max-sigma N "})
+    EXPECT_NE(std::string::npos, help.out.find(option)) << option;
   EXPECT_EQ((std::vector<std::string>{"scan.ang", "scan_001.ang"}),
             files_in(dir));  // nothing written
 }
@@ -125,6 +121,8 @@ TEST(GrainsRun, SeriesStopsAtTheMapThatFails) {
     // Map 1 keeps its files; maps 2 and 3 have none, and no temporary is left.
     EXPECT_EQ((std::vector<std::string>{"scan_001.ang", "scan_002.ang", "scan_003.ang",
                                         "scan_grains_001.ang", "scan_grains_001.csv",
+                                        "scan_grains_boundaries_001.csv",
+                                        "scan_grains_junctions_001.csv",
                                         "scan_grains_tj_001.txt"}),
               files_in(dir));
   }
@@ -141,7 +139,8 @@ TEST(GrainsRun, SameFilesOnOneCpuAndOnAll) {
   // Grains of 30 x 30 points, an unindexed point here and there.
   s.grain = [](int r, int c) { return (r * 13 + c * 7) % 97 == 0 ? -1 : (r / 30) * 10 + c / 30; };
   dir.write("scan_001.ang", test::raw_map_text(s));
-  const char* names[] = {"scan_grains_001.ang", "scan_grains_tj_001.txt", "scan_grains_001.csv"};
+  const char* names[] = {"scan_grains_001.ang", "scan_grains_tj_001.txt", "scan_grains_001.csv",
+                         "scan_grains_boundaries_001.csv", "scan_grains_junctions_001.csv"};
   const run_result one = test::on_one_cpu([&] { return grains(dir, "scan_001.ang"); });
   ASSERT_EQ(0, one.status) << one.err;
   std::vector<std::string> on_one;
@@ -150,7 +149,8 @@ TEST(GrainsRun, SameFilesOnOneCpuAndOnAll) {
   ASSERT_EQ(0, all.status) << all.err;
   EXPECT_EQ(one.out, all.out);
   EXPECT_EQ(one.err, all.err);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(on_one[std::size_t(i)], dir.read(names[i])) << names[i];
+  for (std::size_t i = 0; i < std::size(names); ++i)
+    EXPECT_EQ(on_one[i], dir.read(names[i])) << names[i];
 }
 
 /// The numbers of the data lines of a segment file or a grain table, line by line.
@@ -516,7 +516,8 @@ TEST(GrainsRun, AChannelTextFileGivesTheSameFilesOnOneCpuAndOnAll) {
   s.ncols = 500;  // 250 000 points: many pieces, and several threads for the lines written
   s.grain = [](int r, int c) { return (r * 13 + c * 7) % 97 == 0 ? -1 : (r / 30) * 20 + c / 30; };
   dir.write("scan_001.ctf", test::ctf_map_text(s));
-  const char* names[] = {"scan_grains_001.ang", "scan_grains_tj_001.txt", "scan_grains_001.csv"};
+  const char* names[] = {"scan_grains_001.ang", "scan_grains_tj_001.txt", "scan_grains_001.csv",
+                         "scan_grains_boundaries_001.csv", "scan_grains_junctions_001.csv"};
   const run_result one = test::on_one_cpu([&] { return grains(dir, "scan_001.ctf"); });
   ASSERT_EQ(0, one.status) << one.err;
   std::vector<std::string> on_one;
@@ -525,7 +526,8 @@ TEST(GrainsRun, AChannelTextFileGivesTheSameFilesOnOneCpuAndOnAll) {
   ASSERT_EQ(0, all.status) << all.err;
   EXPECT_EQ(one.out, all.out);
   EXPECT_EQ(one.err, all.err);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(on_one[std::size_t(i)], dir.read(names[i])) << names[i];
+  for (std::size_t i = 0; i < std::size(names); ++i)
+    EXPECT_EQ(on_one[i], dir.read(names[i])) << names[i];
 }
 
 }  // namespace

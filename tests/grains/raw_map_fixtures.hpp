@@ -28,6 +28,10 @@ struct raw_map_spec {
   std::function<int(int, int)> phase = [](int, int) { return 1; };
   /// Confidence index (the seventh value) of the point.
   std::function<float(int, int)> ci = [](int, int) { return 0.9f; };
+  /// Euler angles (radians) of grain g, when given (else grain_angles), and the largest
+  /// noise (radians) on each angle of a point.
+  std::function<void(int, float[3])> angles;
+  float noise = 0.002f;
 };
 
 /// The Euler angles (radians) of grain g: grains far apart from one another.
@@ -58,10 +62,13 @@ inline std::string raw_map_text(const raw_map_spec& s) {
       const int g = s.grain(r, c);
       float e[3] = {12.566371f, 12.566371f, 12.566371f};
       if (g >= 0) {
-        grain_angles(g, e);
+        if (s.angles)
+          s.angles(g, e);
+        else
+          grain_angles(g, e);
         // A small noise, different on every point.
         for (int i = 0; i < 3; ++i)
-          e[i] += 0.002f * float(((r * 31 + c * 17 + i * 7) % 11) - 5) / 5.0f;
+          e[i] += s.noise * float(((r * 31 + c * 17 + i * 7) % 11) - 5) / 5.0f;
         for (float& a : e) a *= unit;
       } else if (s.degrees) {
         for (float& a : e) a = 720.0f;

@@ -230,6 +230,74 @@ TEST(Segments, JunctionsAndSegmentsOfHandMadeGrids) {
   }
 }
 
+// --- Boundaries: the pairs of grains that share sides, and the sides' total length -------
+
+struct boundaries_case {
+  const char* name;
+  bool hexagonal;
+  std::vector<std::string> map;
+  std::vector<boundary_record> boundaries;
+};
+
+TEST(Boundaries, PairsAndLengthsOfHandMadeGrids) {
+  const double side = 1 / std::sqrt(3.0);  // a hexagon's side
+  const std::vector<boundaries_case> cases = {
+      {"a block on a boundary; the sides at the outline count whole",
+       false,
+       {"AAAAAA", "AABBAA", "CCBBCC", "CCCCCC"},
+       {{1, 2, 4}, {1, 3, 4}, {2, 3, 4}}},
+      {"grains touching only at a corner share no boundary; unindexed cells are no grain",
+       false,
+       {"AB.", "BAB"},
+       {{1, 2, 1}, {1, 3, 1}, {2, 4, 1}, {3, 4, 1}, {4, 5, 1}}},
+      {"one row: the sides reach the outline at both ends",
+       false,
+       {"AABBB"},
+       {{1, 2, 1}}},
+      {"hexagonal grid: a grain of two cells between two others",
+       true,
+       {"AAAAA", "ABBA", "CCCCC"},
+       {{1, 2, 6 * side}, {1, 3, 4 * side}, {2, 3, 4 * side}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const reconstruction r = run(from_text(c.hexagonal, c.map), 1);
+    ASSERT_EQ(r.boundaries.size(), c.boundaries.size());
+    for (std::size_t k = 0; k < c.boundaries.size(); ++k) {
+      EXPECT_EQ(r.boundaries[k].grain1, c.boundaries[k].grain1) << k;
+      EXPECT_EQ(r.boundaries[k].grain2, c.boundaries[k].grain2) << k;
+      EXPECT_NEAR(r.boundaries[k].length, c.boundaries[k].length, 1e-6) << k;
+    }
+  }
+}
+
+TEST(Boundaries, EverySharedSideOfATessellationCountsOnce) {
+  // Every side of a square grid of step 1 is 1 long, of a hexagonal one 1 / sqrt(3): the
+  // pairs' lengths are their neighbour pairs of different grains counted by brute force.
+  for (bool hexagonal : {false, true}) {
+    SCOPED_TRACE(hexagonal ? "hexagonal" : "square");
+    synthetic::tessellation t = synthetic::voronoi(hexagonal, 41, 37, 12, 1 * degree, 3);
+    t.points.indexed[200] = t.points.indexed[201] = 0;
+    const reconstruction r = run(t.points, 1);
+    const map_points& m = t.points;
+    std::map<std::pair<int, int>, int> count;
+    for (long i = 0; i < m.npoints(); ++i)
+      for (long j = i + 1; j < m.npoints(); ++j) {
+        const double dx = m.x[j] - m.x[i], dy = m.y[j] - m.y[i];
+        const int gi = r.grain_of[i], gj = r.grain_of[j];
+        if (std::abs(dx * dx + dy * dy - 1) < 1e-4 && gi != gj && gi != 0 && gj != 0)
+          ++count[{std::min(gi, gj), std::max(gi, gj)}];
+      }
+    ASSERT_EQ(r.boundaries.size(), count.size());
+    std::size_t k = 0;
+    for (const auto& [pair, n] : count) {
+      const boundary_record& b = r.boundaries[k++];
+      EXPECT_EQ(std::make_pair(b.grain1, b.grain2), pair);
+      EXPECT_NEAR(b.length, n * (hexagonal ? 1 / std::sqrt(3.0) : 1.0), 1e-5 * n);
+    }
+  }
+}
+
 // --- Grains and means of tessellations ---------------------------------------------------
 
 /// A tessellation with noise, a misindexed point in the middle of some grains and an
@@ -392,6 +460,12 @@ void expect_identical(const reconstruction& a, const reconstruction& b) {
   for (std::size_t k = 0; k < a.junctions.size(); ++k)
     EXPECT_TRUE(a.junctions[k].x == b.junctions[k].x && a.junctions[k].y == b.junctions[k].y &&
                 a.junctions[k].grains == b.junctions[k].grains);
+  ASSERT_EQ(a.boundaries.size(), b.boundaries.size());
+  for (std::size_t k = 0; k < a.boundaries.size(); ++k)
+    EXPECT_TRUE(a.boundaries[k].grain1 == b.boundaries[k].grain1 &&
+                a.boundaries[k].grain2 == b.boundaries[k].grain2 &&
+                a.boundaries[k].length == b.boundaries[k].length)
+        << "boundary " << k;
   ASSERT_EQ(a.segments.size(), b.segments.size());
   for (std::size_t k = 0; k < a.segments.size(); ++k) {
     const segment_record &s = a.segments[k], &t = b.segments[k];
