@@ -47,6 +47,11 @@ class dataset {
 
   /// Whether it holds strings (else numbers, or values of another type).
   bool holds_text() const { return H5Tget_class(type_.get()) == H5T_STRING; }
+  /// Whether it holds single-precision reals: a value read from it is best taken as the
+  /// shortest decimal that the float stands for (0.1, not 0.100000001490116).
+  bool holds_single() const {
+    return H5Tget_class(type_.get()) == H5T_FLOAT && H5Tget_size(type_.get()) == 4;
+  }
   /// Its one value as a real number (a scalar or a one-element array of numbers).
   double number() const;
   /// Its one value, which must be a whole number.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "hdf5/short_number.hpp"
+
 namespace tjmap::h5 {
 
 grid_rows square_rows(long n, long columns, double xstep, double ystep) {
@@ -49,12 +51,12 @@ void each_offset(axis a, const grid_rows& rows, At&& at) {
 
 }  // namespace
 
-stray_point place_on_grid(std::vector<double>& v, axis a, const grid_rows& rows) {
+stray_point place_on_grid(std::vector<double>& v, axis a, const grid_rows& rows, bool single) {
   double origin = 0;
   each_offset(a, rows, [&](long i, double offset) {
     const double s = v[std::size_t(i)];
     if (!std::isfinite(s)) return true;
-    origin = s - offset;
+    origin = (single ? decimal_of_single(float(s)) : s) - offset;
     return false;
   });
   const double half = 0.5 * (a == axis::x ? rows.xstep : rows.ystep);

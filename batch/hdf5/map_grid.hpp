@@ -32,7 +32,8 @@ struct stray_point {
 };
 
 /// Replaces the stored coordinates v along axis a by the grid's: its origin from the
-/// first finite value, then the steps along the rows. Tells the first stray point.
-stray_point place_on_grid(std::vector<double>& v, axis a, const grid_rows& rows);
+/// first finite value (with single, stored in single precision: the decimal it stands
+/// for), then the steps along the rows. Tells the first stray point.
+stray_point place_on_grid(std::vector<double>& v, axis a, const grid_rows& rows, bool single);
 
 }  // namespace tjmap::h5

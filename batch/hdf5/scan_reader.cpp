@@ -25,7 +25,7 @@ long grid_count(const dataset& d) {
 double grid_step(const dataset& d) {
   const double v = d.number();
   if (!(v > 0) || !std::isfinite(v)) d.fail(short_number(v) + " is no step (above 0)");
-  return v;
+  return d.holds_single() ? decimal_of_single(float(v)) : v;
 }
 
 h5_grid grid_kind(const dataset& d) {
@@ -57,11 +57,6 @@ class point_data {
     dataset d = f_.open(data_ + name);
     d.expect_points(n_, width, why_);
     return d;
-  }
-  bool has_any(const names& n) const {
-    return std::any_of(n.begin(), n.end(), [&](const std::string& name) {
-      return f_.kind(data_ + name) != object_kind::none;
-    });
   }
   const std::string& path() const { return data_; }
 
@@ -100,7 +95,7 @@ void to_radians(h5_map& m) {
 /// Puts the stored coordinates of d (in v) on the grid, warning once where they stray.
 void place(std::vector<double>& v, axis a, const grid_rows& rows, const dataset& d,
            std::vector<std::string>& warnings) {
-  const stray_point s = place_on_grid(v, a, rows);
+  const stray_point s = place_on_grid(v, a, rows, d.holds_single());
   if (s.point < 0) return;
   const auto r =
       std::upper_bound(rows.start.begin(), rows.start.end(), s.point) - rows.start.begin() - 1;
@@ -172,11 +167,6 @@ void read_coordinates(const point_data& data, const layout_names& names, h5_map&
 
 void read_extras(const point_data& data, const layout_names& names, h5_map& m) {
   for (const extra_dataset& e : names.extras) {
-    if (!data.has_any(e.datasets)) {
-      m.warnings.push_back(data.path() + e.datasets.front() + ": missing: the map has no " +
-                           e.column + " values");
-      continue;
-    }
     h5_column& c = m.extras.emplace_back();
     c.name = e.column;
     data.open(e.datasets).read_points(H5T_NATIVE_FLOAT, data.count(), c.values);
@@ -198,7 +188,8 @@ h5_map read_scan(const file& f, const std::string& scan, h5_layout kind) {
   data.open(names.phase).read_points(H5T_NATIVE_INT, data.count(), m.phase);
   read_coordinates(data, names, m);
   read_extras(data, names, m);
-  m.phases = read_phases(f, header, kind, m.warnings);
+  m.phases_group = header + "/" + names.phases;
+  m.phases = read_phases(f, m.phases_group, kind, m.warnings);
   return m;
 }
 
