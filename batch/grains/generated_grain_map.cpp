@@ -58,7 +58,7 @@ std::string generated_grain_map_header(const std::string& source, const source_m
   t += "#\n";
   for (std::size_t i = 0; i < m.phases.size(); ++i) {
     const source_phase& p = m.phases[i];
-    t += "# Phase " + std::to_string(i + 1) + "\n";
+    t += "# Phase " + std::to_string(p.number != 0 ? p.number : int(i) + 1) + "\n";
     t += "# MaterialName  \t" + p.name + "\n";
     t += "# Info          " + p.info + "\n";
     t += "# Symmetry              " + std::to_string(symmetry_code_of_class(p.class_code)) + "\n";

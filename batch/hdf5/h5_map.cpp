@@ -28,13 +28,10 @@ std::string listed(const std::vector<std::string>& scans) {
   return s;
 }
 
-}  // namespace
-
-bool reads_h5_maps() { return true; }
-
-h5_map read_h5_map(const std::string& path, const std::optional<std::string>& scan) {
-  const h5::quiet_errors quiet;
-  const h5::file f(path);
+/// The scan of the file that the request names, and its layout.
+std::pair<std::string, h5_layout> choose_scan(const h5::file& f,
+                                              const std::optional<std::string>& scan) {
+  const std::string& path = f.path();
   // A scan is a top-level group holding an EBSD group: an Oxford slice ("1"), an EDAX or
   // Bruker scan ("Scan 1").
   std::vector<std::string> scans;
@@ -59,17 +56,46 @@ h5_map read_h5_map(const std::string& path, const std::optional<std::string>& sc
   if (!kind)
     throw io_error(path + ": " + chosen +
                    "/EBSD: holds no map of a known layout (Oxford, EDAX or Bruker)");
-  return h5::read_scan(f, chosen, *kind);
+  return {chosen, *kind};
+}
+
+}  // namespace
+
+bool reads_h5_maps() { return true; }
+
+h5_layout read_h5_layout(const std::string& path, const std::optional<std::string>& scan) {
+  const h5::quiet_errors quiet;
+  const h5::file f(path);
+  return choose_scan(f, scan).second;
+}
+
+h5_map read_h5_map(const std::string& path, const std::optional<std::string>& scan) {
+  const h5::quiet_errors quiet;
+  const h5::file f(path);
+  const auto [chosen, kind] = choose_scan(f, scan);
+  return h5::read_scan(f, chosen, kind);
 }
 
 #else
 
 bool reads_h5_maps() { return false; }
 
-h5_map read_h5_map(const std::string& path, const std::optional<std::string>&) {
+namespace {
+
+[[noreturn]] void fail_without_library(const std::string& path) {
   throw io_error(path +
                  ": this build of tjmap-grains reads no HDF5 maps (it was built without the HDF5 "
                  "library)");
+}
+
+}  // namespace
+
+h5_layout read_h5_layout(const std::string& path, const std::optional<std::string>&) {
+  fail_without_library(path);
+}
+
+h5_map read_h5_map(const std::string& path, const std::optional<std::string>&) {
+  fail_without_library(path);
 }
 
 #endif

@@ -107,4 +107,8 @@ bool reads_h5_maps();
 /// file holds several. A build without the HDF5 library throws io_error saying so.
 h5_map read_h5_map(const std::string& path, const std::optional<std::string>& scan);
 
+/// The layout of the scan read_h5_map would read, from the names of its datasets alone;
+/// the same failures for the file and the choice of its scan.
+h5_layout read_h5_layout(const std::string& path, const std::optional<std::string>& scan);
+
 }  // namespace tjmap

@@ -22,6 +22,7 @@ namespace tjmap {
 
 /// One phase as a grain map made from the points describes it.
 struct source_phase {
+  int number = 0;                     ///< K of its "# Phase K" block; 0: its place, from 1
   std::string name;
   std::string info;                   ///< a line on where its class came from
   int class_code = 0;                 ///< the library's class code
@@ -44,7 +45,8 @@ struct source_map {
 
   /// True when the grain map is the file's own text rewritten (an ".ang").
   bool rewritable() const { return format == map_format::ang; }
-  /// Point i as messages name it: "point 7 (line 40) at x 1.5, y 0".
+  /// Point i as messages name it: "point 7 (line 40) at x 1.5, y 0"; of an HDF5 map
+  /// "point 7 (row 2, column 3) at x 1.5, y 0".
   std::string point_name(long i) const;
 
   map_header ang;  ///< ".ang": the header
@@ -52,7 +54,8 @@ struct source_map {
 };
 
 /// Reads the header of the map at path into m (refusing what the format cannot be read
-/// as). Throws io_error naming the file when it cannot be read.
+/// as). Throws io_error naming the file when it cannot be read. An HDF5 map's header is
+/// read with its points.
 void read_source_header(const std::string& path, map_format format, source_map& m);
 
 /// Reads the points of the map whose header m holds, lays them out and tells the
