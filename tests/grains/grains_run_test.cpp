@@ -508,6 +508,20 @@ TEST(GrainsRun, ChannelTextFilesRefusedOrUnreadable) {
       << mad.err;
 }
 
+TEST(GrainsRun, AnHdf5MapIsReadOnlyWithTheLibrary) {
+  // Without the HDF5 library at build time the program says so, for such a map only (the
+  // maps written through the library are tests/hdf5's).
+  scratch_dir dir;
+  dir.write("scan_001.h5", "not HDF5\n");
+  const run_result r = grains(dir, "scan_001.h5");
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(TJMAP_READS_HDF5 ? "scan_001.h5: not an HDF5 file\n"
+                             : "scan_001.h5: this build of tjmap-grains reads no HDF5 maps (it "
+                               "was built without the HDF5 library)\n",
+            r.err);
+  EXPECT_EQ(std::vector<std::string>{"scan_001.h5"}, files_in(dir));
+}
+
 TEST(GrainsRun, AChannelTextFileGivesTheSameFilesOnOneCpuAndOnAll) {
   scratch_dir dir;
   test::ctf_map_spec s;
