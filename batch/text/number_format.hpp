@@ -7,7 +7,9 @@
 // write several numbers a line. Text read into numbers is input/number_scan.hpp's.
 
 #include <charconv>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -48,6 +50,36 @@ std::string fixed_text(double v, int decimals);
 /// notation as append_fixed writes it, right-aligned with blanks in at least width
 /// characters. Returns the position after it; nothing is terminated.
 inline char* put_fixed_right(char* out, float v, int width, int decimals) {
+  // The quick path, for the grain maps' millions of numbers: a float times 10^D (D up to
+  // 9) is exact in double (24 significant bits times 5^D, at most 21 bits, times a power
+  // of two), so below 2^53 rounding it to a whole number, ties to even, gives the very
+  // digits of the correctly rounded text.
+  static constexpr double scale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  if (decimals >= 0 && decimals <= 9) {
+    const double scaled = std::fabs(double(v)) * scale[decimals];
+    if (scaled < 9007199254740992.0) {  // 2^53; false for a NaN and the infinities
+      std::uint64_t u = std::uint64_t(std::nearbyint(scaled));
+      char digits[32];
+      char* p = digits + sizeof digits;
+      for (int i = 0; i < decimals; ++i) {
+        *--p = char('0' + u % 10);
+        u /= 10;
+      }
+      if (decimals > 0) *--p = '.';
+      do {
+        *--p = char('0' + u % 10);
+        u /= 10;
+      } while (u != 0);
+      if (std::signbit(v)) *--p = '-';  // "-0.00000", as printf writes a small negative
+      const std::size_t n = std::size_t(digits + sizeof digits - p);
+      if (n < std::size_t(width)) {
+        std::memset(out, ' ', std::size_t(width) - n);
+        out += std::size_t(width) - n;
+      }
+      std::memcpy(out, p, n);
+      return out + n;
+    }
+  }
   char buf[detail::fixed_room];
   const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
   const std::size_t n = std::size_t(r.ptr - buf);
