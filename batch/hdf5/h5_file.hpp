@@ -7,8 +7,12 @@
 #include <hdf5.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "hdf5/direct_read.hpp"
+#include "io/file_io.hpp"
 
 namespace tjmap::h5 {
 
@@ -70,11 +74,22 @@ class dataset {
   void read_block(hid_t mem_type, long first, long count, int width, void* out) const;
   /// Reads all n values of a one-dimensional dataset as mem_type into out, block by block.
   void read_points(hid_t mem_type, long n, void* out, std::size_t value_size) const;
+  /// The same as T (mem_type its native type), on `threads` threads where its values may be
+  /// read straight from the file.
   template <typename T>
-  void read_points(hid_t mem_type, long n, std::vector<T>& out) const {
+  void read_points(hid_t mem_type, long n, std::vector<T>& out, int threads) const {
     out.resize(std::size_t(n));
-    read_points(mem_type, n, out.data(), sizeof(T));
+    if (const std::optional<number_run> run = run_as(mem_type, n))
+      read_run_into(raw_file(), path(), *run, n, threads, out.data());
+    else
+      read_points(mem_type, n, out.data(), sizeof(T));
   }
+  /// Where its `values` values lie in the file when they may be read there straight as
+  /// mem_type (direct_read.hpp); none when the library must read them.
+  std::optional<number_run> run_as(hid_t mem_type, long long values) const;
+  /// The file, open for reading straight from it.
+  const owned_fd& raw_file() const;
+  const std::string& path() const;
 
   /// Throws io_error "PATH: NAME: what".
   [[noreturn]] void fail(const std::string& what) const;
@@ -106,6 +121,9 @@ class file {
   explicit file(const std::string& path);
 
   const std::string& path() const { return path_; }
+  /// The file opened for reading straight from it, and its size in bytes.
+  const owned_fd& raw() const { return raw_; }
+  long long size() const { return size_; }
   /// What the path from the root names (each of its parts looked up in turn).
   object_kind kind(const std::string& name) const;
   bool has_group(const std::string& name) const { return kind(name) == object_kind::group; }
@@ -122,6 +140,8 @@ class file {
 
  private:
   std::string path_;
+  owned_fd raw_;
+  long long size_ = 0;
   handle id_;
 };
 

@@ -69,11 +69,20 @@ h5_layout read_h5_layout(const std::string& path, const std::optional<std::strin
   return choose_scan(f, scan).second;
 }
 
-h5_map read_h5_map(const std::string& path, const std::optional<std::string>& scan) {
+h5_map read_h5_header(const std::string& path, const std::optional<std::string>& scan) {
   const h5::quiet_errors quiet;
   const h5::file f(path);
   const auto [chosen, kind] = choose_scan(f, scan);
-  return h5::read_scan(f, chosen, kind);
+  return h5::read_scan_header(f, chosen, kind);
+}
+
+h5_map read_h5_map(const std::string& path, const std::optional<std::string>& scan, int threads) {
+  const h5::quiet_errors quiet;
+  const h5::file f(path);
+  const auto [chosen, kind] = choose_scan(f, scan);
+  h5_map m = h5::read_scan_header(f, chosen, kind);
+  h5::read_scan_points(f, m, threads);
+  return m;
 }
 
 #else
@@ -94,7 +103,11 @@ h5_layout read_h5_layout(const std::string& path, const std::optional<std::strin
   fail_without_library(path);
 }
 
-h5_map read_h5_map(const std::string& path, const std::optional<std::string>&) {
+h5_map read_h5_header(const std::string& path, const std::optional<std::string>&) {
+  fail_without_library(path);
+}
+
+h5_map read_h5_map(const std::string& path, const std::optional<std::string>&, int) {
   fail_without_library(path);
 }
 

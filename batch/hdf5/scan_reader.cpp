@@ -38,7 +38,9 @@ h5_grid grid_kind(const dataset& d) {
 /// The per-point datasets and how many values each must hold.
 class point_data {
  public:
-  point_data(const file& f, std::string data) : f_(f), data_(std::move(data)) {}
+  point_data(const file& f, std::string data, int threads)
+      : f_(f), data_(std::move(data)), threads_(threads) {}
+  int threads() const { return threads_; }
 
   void expect(long n, std::string why) {
     n_ = n;
@@ -63,12 +65,31 @@ class point_data {
  private:
   const file& f_;
   std::string data_;
+  int threads_ = 1;
   long n_ = 0;
   std::string why_;
 };
 
 /// The n x 3 angles of one dataset, a bounded block at a time, into the three arrays.
-void read_euler_rows(const dataset& d, long n, h5_map& m) {
+void read_euler_rows(const dataset& d, long n, int threads, h5_map& m) {
+  if (const std::optional<number_run> run = d.run_as(H5T_NATIVE_FLOAT, 3LL * n)) {
+    // Straight from the file: each block of values converted, then spread over the arrays.
+    std::vector<std::vector<float>> rows(std::size_t(std::max(1, threads)));
+    read_run(d.raw_file(), d.path(), *run, 3LL * n, threads,
+             [&](long long first, const char* raw, long long count, int w) {
+               std::vector<float>& v = rows[std::size_t(w)];
+               v.resize(std::size_t(count));
+               detail::convert(run->kind, raw, std::size_t(count), v.data());
+               for (long long i = 0; i < count; i += 3) {
+                 const std::size_t k = std::size_t((first + i) / 3);
+                 m.phi1[k] = v[std::size_t(i)];
+                 m.Phi[k] = v[std::size_t(i) + 1];
+                 m.phi2[k] = v[std::size_t(i) + 2];
+               }
+             },
+             3);  // each block whole rows
+    return;
+  }
   std::vector<float> block(std::size_t(std::min(n, block_points)) * 3);
   for (long first = 0; first < n; first += block_points) {
     const long count = std::min(block_points, n - first);
@@ -139,11 +160,11 @@ void read_angles(const point_data& data, const layout_names& names, h5_map& m) {
   m.Phi.resize(std::size_t(n));
   m.phi2.resize(std::size_t(n));
   if (!names.euler.empty()) {
-    read_euler_rows(data.open_rows(names.euler, 3), n, m);
+    read_euler_rows(data.open_rows(names.euler, 3), n, data.threads(), m);
   } else {
-    data.open(names.phi1).read_points(H5T_NATIVE_FLOAT, n, m.phi1);
-    data.open(names.Phi).read_points(H5T_NATIVE_FLOAT, n, m.Phi);
-    data.open(names.phi2).read_points(H5T_NATIVE_FLOAT, n, m.phi2);
+    data.open(names.phi1).read_points(H5T_NATIVE_FLOAT, n, m.phi1, data.threads());
+    data.open(names.Phi).read_points(H5T_NATIVE_FLOAT, n, m.Phi, data.threads());
+    data.open(names.phi2).read_points(H5T_NATIVE_FLOAT, n, m.phi2, data.threads());
   }
   if (names.degrees) to_radians(m);
 }
@@ -152,8 +173,8 @@ void read_angles(const point_data& data, const layout_names& names, h5_map& m) {
 void read_coordinates(const point_data& data, const layout_names& names, h5_map& m) {
   const long n = data.count();
   const dataset xd = data.open(names.x), yd = data.open(names.y);
-  xd.read_points(H5T_NATIVE_DOUBLE, n, m.x);
-  yd.read_points(H5T_NATIVE_DOUBLE, n, m.y);
+  xd.read_points(H5T_NATIVE_DOUBLE, n, m.x, data.threads());
+  yd.read_points(H5T_NATIVE_DOUBLE, n, m.y, data.threads());
   const bool hexagonal = m.grid == h5_grid::hexagonal;
   const grid_rows rows = hexagonal ? hexagonal_rows(m.y, m.xstep, m.ystep)
                                    : square_rows(n, m.columns, m.xstep, m.ystep);
@@ -169,28 +190,32 @@ void read_extras(const point_data& data, const layout_names& names, h5_map& m) {
   for (const extra_dataset& e : names.extras) {
     h5_column& c = m.extras.emplace_back();
     c.name = e.column;
-    data.open(e.datasets).read_points(H5T_NATIVE_FLOAT, data.count(), c.values);
+    data.open(e.datasets).read_points(H5T_NATIVE_FLOAT, data.count(), c.values, data.threads());
   }
 }
 
 }  // namespace
 
-h5_map read_scan(const file& f, const std::string& scan, h5_layout kind) {
+h5_map read_scan_header(const file& f, const std::string& scan, h5_layout kind) {
   const layout_names& names = names_of(kind);
   const std::string header = scan + "/EBSD/Header";
   h5_map m;
   m.layout = kind;
   m.scan = scan;
   read_grid(f, header, names, m);
-  point_data data(f, scan + "/EBSD/Data/");
-  expect_points(data, names, m, f);
-  read_angles(data, names, m);
-  data.open(names.phase).read_points(H5T_NATIVE_INT, data.count(), m.phase);
-  read_coordinates(data, names, m);
-  read_extras(data, names, m);
   m.phases_group = header + "/" + names.phases;
   m.phases = read_phases(f, m.phases_group, kind, m.warnings);
   return m;
+}
+
+void read_scan_points(const file& f, h5_map& m, int threads) {
+  const layout_names& names = names_of(m.layout);
+  point_data data(f, m.scan + "/EBSD/Data/", threads);
+  expect_points(data, names, m, f);
+  read_angles(data, names, m);
+  data.open(names.phase).read_points(H5T_NATIVE_INT, data.count(), m.phase, threads);
+  read_coordinates(data, names, m);
+  read_extras(data, names, m);
 }
 
 }  // namespace tjmap::h5

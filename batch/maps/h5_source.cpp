@@ -136,7 +136,7 @@ void check_h5_options(const std::string& path, const source_options& o) {
 }
 
 void read_h5_source(source_map& m, const source_options& o, int threads) {
-  const h5_map h = with_scan_choice(m.path, o, [&] { return read_h5_map(m.path, o.scan); });
+  const h5_map h = with_scan_choice(m.path, o, [&] { return read_h5_map(m.path, o.scan, threads); });
   check_layout_options(m.path, h.layout, o);
   if (h.npoints() > 0x7fffffffL)
     throw refusal(m.path + ": " + std::to_string(h.npoints()) +
