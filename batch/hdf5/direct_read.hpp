@@ -16,7 +16,6 @@
 
 #include "io/file_io.hpp"
 #include "io/io_error.hpp"
-#include "threads/parallel_for.hpp"
 
 namespace tjmap::h5 {
 
@@ -85,39 +84,21 @@ inline std::size_t size_of(number_kind kind) {
 
 }  // namespace detail
 
-/// Reads values [0, count) of the run at fd (the file at path), a bounded block at a time
-/// on `threads` threads, and calls take(first, raw, n, worker) for each block of n values
-/// from value first, raw their bytes as stored (in any order, from several threads at once).
-/// Every block but the last holds a multiple of `unit` values (the values of a row).
-template <typename Take>
-void read_run(const owned_fd& fd, const std::string& path, const number_run& run, long long count,
-              int threads, Take&& take, long long unit = 1) {
-  const long long block = (1LL << 18) / unit * unit;
-  const std::size_t size = detail::size_of(run.kind);
-  const long nblocks = long((count + block - 1) / block);
-  std::vector<std::vector<char>> raw(std::size_t(std::max(1, threads)));
-  parallel_for(nblocks, threads, [&](long k, int w) {
-    const long long first = k * block, n = std::min(block, count - first);
-    std::vector<char>& bytes = raw[std::size_t(w)];
-    bytes.resize(std::size_t(n) * size);
-    for (std::size_t done = 0; done < bytes.size();) {
-      const std::size_t got =
-          read_some_at(fd, bytes.data() + done, bytes.size() - done,
-                       run.offset + first * (long long)size + (long long)done, path);
-      if (got == 0) throw io_error(path + ": cannot read: the file became shorter while it was read");
-      done += got;
-    }
-    take(first, bytes.data(), n, w);
-  });
-}
-
-/// Reads values [0, count) of the run into out, converted to T, on `threads` threads.
+/// Reads values [first, first + count) of the run at fd (the file at path) through raw,
+/// converted to T, into out. Safe from several threads at once.
 template <typename T>
-void read_run_into(const owned_fd& fd, const std::string& path, const number_run& run,
-                   long long count, int threads, T* out) {
-  read_run(fd, path, run, count, threads, [&](long long first, const char* raw, long long n, int) {
-    detail::convert(run.kind, raw, std::size_t(n), out + first);
-  });
+void read_run_values(const owned_fd& fd, const std::string& path, const number_run& run,
+                     long long first, long long count, std::vector<char>& raw, T* out) {
+  const std::size_t size = detail::size_of(run.kind);
+  raw.resize(std::size_t(count) * size);
+  for (std::size_t done = 0; done < raw.size();) {
+    const std::size_t got = read_some_at(fd, raw.data() + done, raw.size() - done,
+                                         run.offset + first * (long long)size + (long long)done,
+                                         path);
+    if (got == 0) throw io_error(path + ": cannot read: the file became shorter while it was read");
+    done += got;
+  }
+  detail::convert(run.kind, raw.data(), std::size_t(count), out);
 }
 
 }  // namespace tjmap::h5

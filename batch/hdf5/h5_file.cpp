@@ -188,14 +188,6 @@ const owned_fd& dataset::raw_file() const { return file_->raw(); }
 
 const std::string& dataset::path() const { return file_->path(); }
 
-void dataset::read_points(hid_t mem_type, long n, void* out, std::size_t value_size) const {
-  char* to = static_cast<char*>(out);
-  for (long first = 0; first < n; first += block_points) {
-    const long count = std::min(block_points, n - first);
-    read_block(mem_type, first, count, 1, to + std::size_t(first) * value_size);
-  }
-}
-
 file::file(const std::string& path)
     : path_(path), raw_(open_for_reading(path)) {  // "PATH: cannot open: REASON", as for any map
   size_ = file_size(raw_);

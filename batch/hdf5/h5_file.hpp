@@ -72,17 +72,18 @@ class dataset {
   /// Reads values [first, first + count) of a one-dimensional dataset (rows of an
   /// n x width one) as mem_type into out, which holds count * width of them.
   void read_block(hid_t mem_type, long first, long count, int width, void* out) const;
-  /// Reads all n values of a one-dimensional dataset as mem_type into out, block by block.
-  void read_points(hid_t mem_type, long n, void* out, std::size_t value_size) const;
-  /// The same as T (mem_type its native type), on `threads` threads where its values may be
-  /// read straight from the file.
+  /// Reads values [first, first + count) of a one-dimensional dataset (rows of an n x width
+  /// one) as T (mem_type its native type) into out: straight from the file through raw
+  /// when run (run_as) tells where they lie, which any thread may do, else through the
+  /// library.
   template <typename T>
-  void read_points(hid_t mem_type, long n, std::vector<T>& out, int threads) const {
-    out.resize(std::size_t(n));
-    if (const std::optional<number_run> run = run_as(mem_type, n))
-      read_run_into(raw_file(), path(), *run, n, threads, out.data());
+  void read_values(hid_t mem_type, const std::optional<number_run>& run, long first, long count,
+                   int width, std::vector<char>& raw, T* out) const {
+    if (run)
+      read_run_values(raw_file(), path(), *run, (long long)first * width,
+                      (long long)count * width, raw, out);
     else
-      read_points(mem_type, n, out.data(), sizeof(T));
+      read_block(mem_type, first, count, width, out);
   }
   /// Where its `values` values lie in the file when they may be read there straight as
   /// mem_type (direct_read.hpp); none when the library must read them.
@@ -106,9 +107,6 @@ class dataset {
   std::vector<hsize_t> dims_;
   long long size_ = 0;
 };
-
-/// Points per block when per-point data is read: bounds the buffers of a conversion.
-inline constexpr long block_points = 1L << 20;
 
 /// What an object path names.
 enum class object_kind { none, group, dataset, other };

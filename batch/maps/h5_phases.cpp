@@ -84,23 +84,22 @@ h5_phase_blocks h5_blocks(const h5_map& h, int symmetry) {
 }
 
 std::vector<source_phase> h5_source_phases(const h5_map& h, const h5_phase_blocks& b,
-                                           const map_layout& layout, int symmetry) {
+                                           int symmetry) {
   std::vector<source_phase> phases;
-  const bool described = !h.phases.empty();
-  for (std::size_t i = 0; i < layout.phase_numbers.size(); ++i) {
+  for (std::size_t i = 0; i < b.blocks.size(); ++i) {
     source_phase& s = phases.emplace_back();
-    s.number = layout.phase_numbers[i];
-    if (described && i < b.blocks.size()) {
-      const h5_phase& p = h.phases[i];
-      s.name = p.name;
-      s.info = class_info(h.layout, p);
-      s.class_code = symmetry != 0 ? symmetry : stated_class(h.layout, p);
-      s.lattice = p.lattice;
-    } else {
-      // A phase the file does not describe: its class is the one every such phase takes.
+    s.number = b.blocks[i].number;
+    if (h.phases.empty()) {
+      // A file that describes no phase: its one phase, of the class every phase takes.
       s.info = symmetry != 0 ? "not described in the source" : "not described in the source: cubic";
       s.class_code = b.symmetry;
+      continue;
     }
+    const h5_phase& p = h.phases[i];
+    s.name = p.name;
+    s.info = class_info(h.layout, p);
+    s.class_code = symmetry != 0 ? symmetry : stated_class(h.layout, p);
+    s.lattice = p.lattice;
   }
   return phases;
 }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "hdf5/h5_map.hpp"
-#include "maps/map_layout.hpp"
 #include "maps/map_source.hpp"
 
 namespace tjmap {
@@ -25,10 +24,10 @@ struct h5_phase_blocks {
 /// group lacks the dataset of its class is cubic, with a warning, unless symmetry is given.
 h5_phase_blocks h5_blocks(const h5_map& h, int symmetry);
 
-/// The phases as the grain map's header describes them: the map's blocks, then any phase
-/// the points named without one (made by symmetry), in the order of their numbers.
+/// The phases as the grain map's header describes them: the map's blocks (phases the points
+/// name without one, made by symmetry, are not described, as in a Channel Text File's).
 std::vector<source_phase> h5_source_phases(const h5_map& h, const h5_phase_blocks& b,
-                                           const map_layout& layout, int symmetry);
+                                           int symmetry);
 
 /// The file as the grain map's header names it ("an Oxford .h5oina map, slice 1").
 std::string h5_source_kind(const h5_map& h);

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hdf5/h5_blocks.hpp"
 #include "hdf5/h5_map.hpp"
 #include "maps/h5_phases.hpp"
 #include "maps/map_source.hpp"
 #include "maps/refusal.hpp"
 #include "text/number_format.hpp"
-#include "threads/parallel_for.hpp"
 
 namespace tjmap {
 namespace {
@@ -50,81 +50,60 @@ auto with_scan_choice(const std::string& path, const source_options& o, Read&& r
   }
 }
 
-/// Where a point's values come from: the stored columns, or none (the grain map's value is
-/// made from the point instead).
+/// Where a point's values come from: the stored columns of a block, or none (the grain
+/// map's value is made from the point instead).
 struct column_sources {
-  const float* iq = nullptr;   ///< else 0
-  const float* ci = nullptr;   ///< else 1, or -1 where not indexed
-  const float* sem = nullptr;  ///< else 0
-  const float* mad = nullptr;  ///< the fit (Oxford: radians)
+  int iq = -1, ci = -1, sem = -1;  ///< the block's extra column, or -1: 0 (CI: 1, or -1)
+  int mad = 0;                     ///< the fit (Oxford: radians)
   bool mad_radians = false;
   bool phase_zero_unindexed = false;  ///< phase 0 is a point not indexed
 };
 
-column_sources sources_of(const h5_map& h) {
-  column_sources c;
-  auto values = [&](const char* name) { return h.extra(name)->values.data(); };
-  switch (h.layout) {
+column_sources sources_of(h5_layout kind) {
+  // The extras' order: Oxford Band Contrast, Band Slope, MAD; EDAX IQ, CI, SEM Signal, Fit;
+  // Bruker MAD.
+  switch (kind) {
     case h5_layout::oxford:
-      c.iq = values("Band Contrast");
-      c.sem = values("Band Slope");
-      c.mad = values("MAD");
-      c.mad_radians = true;
-      c.phase_zero_unindexed = true;
-      break;
+      return {0, -1, 1, 2, true, true};
     case h5_layout::edax:
-      c.iq = values("IQ");
-      c.ci = values("CI");
-      c.sem = values("SEM Signal");
-      c.mad = values("Fit");
-      break;
+      return {0, 1, 2, 3, false, false};
     case h5_layout::bruker:
-      c.mad = values("MAD");
-      c.phase_zero_unindexed = true;
       break;
   }
-  return c;
+  return {-1, -1, -1, 0, false, true};
 }
 
-/// The points and the columns of their grain map, as the layout takes them: q the angles
-/// in radians (0 0 0 for NaN angles), the phase as stored, indexed 0 where the layout's
-/// rules leave the point out of every grain.
-void take_points(const h5_map& h, const source_options& o, int threads, map_points& pts,
-                 ang_columns& columns) {
-  const long n = h.npoints();
-  pts.resize_points(std::size_t(n));
-  columns.resize(std::size_t(n));
-  const column_sources src = sources_of(h);
+/// The points of a block and the columns of their grain map, as the layout takes them: q
+/// the angles in radians (0 0 0 for NaN angles), the phase as stored, indexed 0 where the
+/// layout's rules leave the point out of every grain.
+void take_block(const h5_block& b, const column_sources& src, const source_options& o,
+                map_points& pts, ang_columns& columns) {
   const float to_degrees = 180.0f / orientation::const1;  // as radtod3
-  const bool min_ci = o.min_ci.has_value(), min_mad = o.min_mad.has_value();
-  const float ci_floor = o.min_ci.value_or(0.0f), mad_ceiling = o.min_mad.value_or(0.0f);
-  const long chunk = 1L << 16;
-  parallel_for((n + chunk - 1) / chunk, threads, [&](long c, int) {
-    const long end = std::min(n, (c + 1) * chunk);
-    for (long i = c * chunk; i < end; ++i) {
-      const std::size_t k = std::size_t(i);
-      const float a = h.phi1[k], b = h.Phi[k], e = h.phi2[k];
-      const bool no_angles = std::isnan(a) || std::isnan(b) || std::isnan(e);
-      pts.q[k] = no_angles ? orientation::quat{0, 0, 0, 0} : orientation::quat{a, b, e, 0};
-      pts.x[k] = h.x[k];
-      pts.y[k] = h.y[k];
-      const int stored = h.phase[k];
-      const std::uint8_t phase = stored >= 0 && stored < int(phase_none) ? std::uint8_t(stored)
-                                                                          : phase_unreadable;
-      pts.phase[k] = phase;
-      const bool unindexed = no_angles || (src.phase_zero_unindexed && stored == 0);
-      const float fit = src.mad_radians ? src.mad[k] * to_degrees : src.mad[k];
-      bool in_grain = !unindexed;
-      if (min_ci && src.ci[k] < ci_floor) in_grain = false;
-      if (min_mad && fit > mad_ceiling) in_grain = false;
-      pts.indexed[k] = in_grain;
-      columns.iq[k] = src.iq ? src.iq[k] : 0.0f;
-      columns.ci[k] = src.ci ? src.ci[k] : unindexed ? -1.0f : 1.0f;
-      columns.phase[k] = phase == phase_unreadable ? 0 : phase;
-      columns.sem[k] = src.sem ? src.sem[k] : 0.0f;
-      columns.fit[k] = fit;
-    }
-  });
+  for (long j = 0; j < b.count; ++j) {
+    const std::size_t i = std::size_t(j), k = std::size_t(b.first + j);
+    const float p1 = b.phi1[i], p = b.Phi[i], p2 = b.phi2[i];
+    const bool no_angles = std::isnan(p1) || std::isnan(p) || std::isnan(p2);
+    pts.q[k] = no_angles ? orientation::quat{0, 0, 0, 0} : orientation::quat{p1, p, p2, 0};
+    pts.x[k] = b.x[i];
+    pts.y[k] = b.y[i];
+    const int stored = b.phase[i];
+    const std::uint8_t phase = stored >= 0 && stored < int(phase_none) ? std::uint8_t(stored)
+                                                                        : phase_unreadable;
+    pts.phase[k] = phase;
+    const bool unindexed = no_angles || (src.phase_zero_unindexed && stored == 0);
+    const float mad = b.extras[std::size_t(src.mad)][i];
+    const float fit = src.mad_radians ? mad * to_degrees : mad;
+    const float ci = src.ci >= 0 ? b.extras[std::size_t(src.ci)][i] : unindexed ? -1.0f : 1.0f;
+    bool in_grain = !unindexed;
+    if (o.min_ci && ci < *o.min_ci) in_grain = false;
+    if (o.min_mad && fit > *o.min_mad) in_grain = false;
+    pts.indexed[k] = in_grain;
+    columns.iq[k] = src.iq >= 0 ? b.extras[std::size_t(src.iq)][i] : 0.0f;
+    columns.ci[k] = ci;
+    columns.phase[k] = phase == phase_unreadable ? 0 : phase;
+    columns.sem[k] = src.sem >= 0 ? b.extras[std::size_t(src.sem)][i] : 0.0f;
+    columns.fit[k] = fit;
+  }
 }
 
 }  // namespace
@@ -135,15 +114,46 @@ void check_h5_options(const std::string& path, const source_options& o) {
   check_layout_options(path, kind, o);
 }
 
-void read_h5_source(source_map& m, const source_options& o, int threads) {
-  const h5_map h = with_scan_choice(m.path, o, [&] { return read_h5_map(m.path, o.scan, threads); });
+void read_h5_source_header(source_map& m, const source_options& o) {
+  m.h5 = with_scan_choice(m.path, o, [&] { return read_h5_header(m.path, o.scan); });
+  const h5_map& h = m.h5;
   check_layout_options(m.path, h.layout, o);
-  if (h.npoints() > 0x7fffffffL)
-    throw refusal(m.path + ": " + std::to_string(h.npoints()) +
-                  " points: a map is reconstructed with fewer than 2^31 points");
-  m.text.path = m.path;
+  m.source_kind = h5_source_kind(h);
+  m.phases = h5_source_phases(h, h5_blocks(h, o.symmetry), o.symmetry);
+  m.columns_text = h5_columns_text(h.layout);
+  const bool hexagonal = h.grid == h5_grid::hexagonal;
+  m.grid = stated_grid{hexagonal,     float(h.xstep), float(h.ystep), h.columns,
+                       hexagonal ? h.columns - 1 : h.columns, h.rows};
+}
+
+void read_h5_source(source_map& m, const source_options& o, int threads,
+                    piece_progress* progress) {
+  h5_map& h = m.h5;
   map_points& pts = m.text.points;
-  take_points(h, o, threads, pts, m.columns);
+  m.text.path = m.path;
+  const column_sources src = sources_of(h.layout);
+  read_h5_blocks(
+      m.path, h, threads,
+      [&](long n) {
+        if (n > 0x7fffffffL)
+          throw refusal(m.path + ": " + std::to_string(n) +
+                        " points: a map is reconstructed with fewer than 2^31 points");
+        // Sized without zeroing: each block's part is first touched by the worker that
+        // reads it.
+        pts.resize_points(std::size_t(n));
+        m.columns.resize(std::size_t(n));
+        m.text.pieces.clear();
+        for (long first = 0; first < n; first += h5_block_points) {
+          map_piece& pc = m.text.pieces.emplace_back();
+          pc.first_point = first;
+          pc.npoints = std::min(h5_block_points, n - first);
+        }
+        if (progress) progress->pieces_cut(long(m.text.pieces.size()));
+      },
+      [&](const h5_block& b, int) {
+        take_block(b, src, o, pts, m.columns);
+        if (progress) progress->parsed(b.index, true);
+      });
 
   const h5_phase_blocks phases = h5_blocks(h, o.symmetry);
   ang_header grid;
@@ -155,12 +165,8 @@ void read_h5_source(source_map& m, const source_options& o, int threads) {
   rules.name = [&pts](long i) { return h5_point_name(pts, i); };
   rules.phase_value = "stored";
   m.layout = lay_out_points(pts, rules, grid, phases.blocks, phases.symmetry, threads);
-
   m.warnings = h.warnings;
   m.warnings.insert(m.warnings.end(), phases.warnings.begin(), phases.warnings.end());
-  m.source_kind = h5_source_kind(h);
-  m.phases = h5_source_phases(h, phases, m.layout, o.symmetry);
-  m.columns_text = h5_columns_text(h.layout);
 }
 
 std::string h5_point_name(const map_points& pts, long i) {

@@ -37,14 +37,18 @@ std::string source_map::point_name(long i) const {
          g_text(float(text.points.y[std::size_t(i)]));
 }
 
-void read_source_header(const std::string& path, map_format format, source_map& m) {
+void read_source_header(const std::string& path, map_format format, source_map& m,
+                        const source_options& o) {
   m.path = path;
   m.format = format;
   if (format == map_format::ang) {
     m.ang = read_map_header(path);
     return;
   }
-  if (format == map_format::hdf5) return;  // its header is read with its points
+  if (format == map_format::hdf5) {
+    read_h5_source_header(m, o);
+    return;
+  }
   m.ctf = read_ctf_header(path);
   std::string mode = m.ctf.job_mode;
   for (char& c : mode) c = char(c | 0x20);
@@ -57,7 +61,7 @@ void read_source_header(const std::string& path, map_format format, source_map& 
 void read_source_points(source_map& m, const source_options& o, int threads,
                         piece_progress* progress) {
   if (m.format == map_format::hdf5) {
-    read_h5_source(m, o, threads);
+    read_h5_source(m, o, threads, progress);
     return;
   }
   layout_rules rules;

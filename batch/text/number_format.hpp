@@ -33,6 +33,11 @@ namespace detail {
 // Room for any double in fixed notation with up to 80 decimals (309 digits before the
 // point at most).
 inline constexpr std::size_t fixed_room = 400;
+// "00" to "99", two characters each.
+inline constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 }  // namespace detail
 
 /// Appends v in fixed notation with the decimals given (at most 80), as printf's "%.*f"
@@ -61,15 +66,22 @@ inline char* put_fixed_right(char* out, float v, int width, int decimals) {
       std::uint64_t u = std::uint64_t(std::nearbyint(scaled));
       char digits[32];
       char* p = digits + sizeof digits;
-      for (int i = 0; i < decimals; ++i) {
+      auto two_digits = [&p](unsigned d) {  // d < 100
+        p -= 2;
+        std::memcpy(p, detail::digit_pairs + 2 * d, 2);
+      };
+      int i = 0;
+      for (; i + 2 <= decimals; i += 2, u /= 100) two_digits(unsigned(u % 100));
+      if (i < decimals) {
         *--p = char('0' + u % 10);
         u /= 10;
       }
       if (decimals > 0) *--p = '.';
-      do {
-        *--p = char('0' + u % 10);
-        u /= 10;
-      } while (u != 0);
+      for (; u >= 100; u /= 100) two_digits(unsigned(u % 100));
+      if (u >= 10)
+        two_digits(unsigned(u));
+      else
+        *--p = char('0' + u);
       if (std::signbit(v)) *--p = '-';  // "-0.00000", as printf writes a small negative
       const std::size_t n = std::size_t(digits + sizeof digits - p);
       if (n < std::size_t(width)) {
