@@ -70,9 +70,9 @@ std::string counts_of(const std::string& out) {
 }
 
 void write_h5(const scratch_dir& dir, const std::string& name, h5_layout layout,
-              const map_values& m) {
+              const map_values& m, bool other_names = false) {
   h5_writer w(dir.file(name));
-  write_layout(w, layout, m);
+  write_layout(w, layout, m, other_names);
 }
 
 struct layout_case {
@@ -81,6 +81,7 @@ struct layout_case {
   const char* file;
   bool hexagonal;
   const char* args;  ///< the same for both maps
+  bool other_names = false;
 };
 
 TEST(H5GrainsRun, EachLayoutGivesTheGrainsOfTheSameMapAsAng) {
@@ -88,6 +89,7 @@ TEST(H5GrainsRun, EachLayoutGivesTheGrainsOfTheSameMapAsAng) {
       {"Oxford", h5_layout::oxford, "scan_001.h5oina", false, ""},
       {"EDAX", h5_layout::edax, "scan_001.h5", false, "--min-ci 0.1 "},
       {"EDAX hexagonal", h5_layout::edax, "scan_001.h5", true, "--min-ci 0.1 "},
+      {"EDAX, the other names", h5_layout::edax, "scan_001.h5", false, "--min-ci 0.1 ", true},
       {"Bruker", h5_layout::bruker, "scan_001.h5", false, ""},
   };
   for (const layout_case& c : cases) {
@@ -100,7 +102,7 @@ TEST(H5GrainsRun, EachLayoutGivesTheGrainsOfTheSameMapAsAng) {
     }
     const same_points p = make_same_points(c.layout, s);
     scratch_dir h5, ang;
-    write_h5(h5, c.file, c.layout, p.stored);
+    write_h5(h5, c.file, c.layout, p.stored, c.other_names);
     ang.write("scan_001.ang", p.ang);
     const run_result from_h5 = grains(h5, std::string(c.args) + c.file);
     const run_result from_ang = grains(ang, std::string(c.args) + "scan_001.ang");

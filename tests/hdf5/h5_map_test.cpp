@@ -184,20 +184,25 @@ TEST(H5Map, SinglePrecisionStepsAndOriginAreTheDecimalsTheyStandFor) {
   EXPECT_TRUE(h.warnings.empty()) << h.warnings.front();
 }
 
-TEST(H5Map, MapOfMoreThanOneBlockOfPoints) {
-  // Above the reader's block of 2^20 points, so that the datasets are read in blocks and
-  // the n x 3 angles are spread over the arrays block by block.
-  scratch_dir dir;
-  const map_values m = square_map(1100, 1000, 0.1, 0.1, 0, 0);
-  {
-    h5_writer w(dir.file("big.h5oina"));
-    write_oxford(w, m);
-  }
-  const h5_map h = read_h5_map(dir.file("big.h5oina"), std::nullopt);
-  expect_points(h, m, {"Band Contrast", "Band Slope", "MAD"});
-  EXPECT_DOUBLE_EQ(h.x.back(), 1099 * h.xstep);
-  EXPECT_DOUBLE_EQ(h.y.back(), 999 * h.ystep);
-  EXPECT_TRUE(h.warnings.empty()) << h.warnings.front();
+TEST(H5Map, ManyBlocksReadStraightFromTheFileOrThroughTheLibraryAlike) {
+  // More points than three blocks, their last one short: read straight from a file of
+  // contiguous datasets on one thread and on several, and through the library from one of
+  // compressed chunks, the values are the same.
+  const map_values m = square_map(330, 301, 0.1, 0.1, 0, 0);
+  for (const bool chunked : {false, true})
+    for (const int threads : {1, 4}) {
+      SCOPED_TRACE(std::string(chunked ? "chunked" : "contiguous") + ", " +
+                   std::to_string(threads) + " threads");
+      scratch_dir dir;
+      {
+        h5_writer w(dir.file("big.h5oina"), true, chunked);
+        write_oxford(w, m);
+      }
+      const h5_map h = read_h5_map(dir.file("big.h5oina"), std::nullopt, threads);
+      expect_points(h, m, {"Band Contrast", "Band Slope", "MAD"});
+      expect_grid(h, std::vector<long>(301, 330), 0, 0);
+      EXPECT_TRUE(h.warnings.empty()) << h.warnings.front();
+    }
 }
 
 struct warning_case {

@@ -98,13 +98,13 @@ same_points make_same_points(h5_layout layout, const same_points_spec& s) {
   return p;
 }
 
-void write_layout(h5_writer& w, h5_layout layout, const map_values& m) {
+void write_layout(h5_writer& w, h5_layout layout, const map_values& m, bool other_names) {
   switch (layout) {
     case h5_layout::oxford:
       write_oxford(w, m);
       break;
     case h5_layout::edax:
-      write_edax(w, m);
+      write_edax(w, m, "Scan 1", other_names);
       break;
     case h5_layout::bruker:
       write_bruker(w, m);

@@ -39,7 +39,8 @@ struct same_points {
 
 same_points make_same_points(h5_layout layout, const same_points_spec& s);
 
-/// The file of the layout: write_oxford, write_edax or write_bruker.
-void write_layout(h5_writer& w, h5_layout layout, const map_values& m);
+/// The file of the layout: write_oxford, write_edax (other_names: its datasets' other
+/// names) or write_bruker.
+void write_layout(h5_writer& w, h5_layout layout, const map_values& m, bool other_names = false);
 
 }  // namespace tjmap::test
