@@ -1,39 +1,27 @@
 #include "grains/generated_map_writer.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 #include "grains/angle_texts.hpp"
+#include "grains/early_handoff.hpp"
 #include "grains/generated_grain_map.hpp"
 #include "io/mapped_file.hpp"
 #include "io/ordered_ring.hpp"
 #include "threads/parallel_for.hpp"
-#include "threads/progress_gate.hpp"
 
 namespace tjmap {
 namespace {
 
 constexpr const char* write_failure = "cannot write the grain map";
 
-/// Thrown by a worker whose piece will not come: the reading stopped.
-struct reading_stopped {};
-
 }  // namespace
 
-/// What the early writing shares with the finishing: the grains, once they are known
-/// (every piece made from then on carries them; only those before need their angles written
-/// over), where each piece went, and how far the writing has come.
-struct generated_handoff {
-  std::atomic<const std::vector<int>*> grain_of{nullptr};
-  const std::vector<char>* texts = nullptr;  // set before grain_of
-  std::vector<char> placeholder;             // per piece: written with the angles of no grain
+/// The early writing's hand-over, with where each piece went and, of those written with the
+/// angles of no grain, their lines' lengths.
+struct generated_handoff : early_handoff {
+  std::vector<long long> place;                     // per piece: where it begins; then the end
   std::vector<std::vector<std::uint16_t>> lengths;  // per such piece: its lines' lengths
-  std::vector<long long> place;              // per piece: where it begins; then the end
-  progress_gate<> written;                   // pieces written, in order; ended at the end
-
-  /// Waits until the first `pieces` pieces are written; false when the writing ended first.
-  bool wait_written(long pieces) { return written.wait_for(pieces).count >= pieces; }
 };
 
 generated_map_writer::generated_map_writer(const text_map& map, const ang_columns& columns,

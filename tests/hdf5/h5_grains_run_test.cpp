@@ -4,55 +4,20 @@
 // the same files on one CPU and on all.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "same_points.hpp"
+#include "support/folder_runs.hpp"
 #include "support/one_cpu.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace tjmap::test {
 namespace {
 
-run_result run_in(const scratch_dir& dir, const std::string& command) {
-  const std::string out = dir.file(".out"), err = dir.file(".err");
-  const std::string cmd = "cd '" + dir.path().string() + "' && " + command + " >'" + out + "' 2>'" +
-                          err + "' </dev/null";
-  const int raw = std::system(cmd.c_str());
-  run_result r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = dir.read(".out");
-  r.err = dir.read(".err");
-  std::filesystem::remove(out);
-  std::filesystem::remove(err);
-  return r;
-}
-
 run_result grains(const scratch_dir& dir, const std::string& args) {
   return run_in(dir, "'" TJMAP_GRAINS_BINARY "' " + args);
-}
-
-std::vector<std::string> files_in(const scratch_dir& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-    names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-/// The lines of a text that do not start with '#'.
-std::vector<std::string> data_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (line.empty() || line[0] != '#') lines.push_back(line);
-  return lines;
 }
 
 /// The first n values of a line of values separated by blanks.
