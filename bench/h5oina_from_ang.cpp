@@ -65,8 +65,7 @@ int main(int argc, char** argv) {
     while (std::getline(in, line)) {
       if (line.empty()) continue;
       if (line[0] == '#') {
-        if (header_value(line, "GRID") == "HexGrid")
-          throw std::runtime_error("a square grid only");
+        if (header_value(line, "GRID") == "HexGrid") throw std::runtime_error("a square grid only");
         if (auto v = header_value(line, "NCOLS_ODD"); !v.empty()) columns = std::stoi(v);
         if (auto v = header_value(line, "NROWS"); !v.empty()) rows = std::stoi(v);
         if (auto v = header_value(line, "XSTEP"); !v.empty()) xstep = std::stof(v);

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "io/file_io.hpp"
 #include "maps/ang_columns.hpp"
 #include "maps/piece_progress.hpp"
 #include "maps/text_map.hpp"
-#include "io/file_io.hpp"
 #include "threads/worker_pool.hpp"
 
 namespace tjmap {

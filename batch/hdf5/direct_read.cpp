@@ -39,8 +39,8 @@ bool converts_alike(number_kind kind, hid_t target) {
 
 }  // namespace
 
-std::optional<number_run> number_run_of(hid_t dataset, hid_t type, hid_t target,
-                                        long long values, long long file_bytes) {
+std::optional<number_run> number_run_of(hid_t dataset, hid_t type, hid_t target, long long values,
+                                        long long file_bytes) {
   const std::optional<number_kind> kind = kind_of(type);
   if (!kind || !converts_alike(*kind, target) || values < 1) return std::nullopt;
   const handle plist(H5Dget_create_plist(dataset), H5Pclose);

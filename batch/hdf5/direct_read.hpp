@@ -31,8 +31,8 @@ struct number_run {
 /// The run of the dataset's `values` values, of stored type `type`, when they may be read
 /// straight from the file (of file_bytes bytes) as target (H5T_NATIVE_FLOAT, _DOUBLE or _INT)
 /// and come out as the library would convert them.
-std::optional<number_run> number_run_of(hid_t dataset, hid_t type, hid_t target,
-                                        long long values, long long file_bytes);
+std::optional<number_run> number_run_of(hid_t dataset, hid_t type, hid_t target, long long values,
+                                        long long file_bytes);
 
 namespace detail {
 
@@ -92,9 +92,9 @@ void read_run_values(const owned_fd& fd, const std::string& path, const number_r
   const std::size_t size = detail::size_of(run.kind);
   raw.resize(std::size_t(count) * size);
   for (std::size_t done = 0; done < raw.size();) {
-    const std::size_t got = read_some_at(fd, raw.data() + done, raw.size() - done,
-                                         run.offset + first * (long long)size + (long long)done,
-                                         path);
+    const std::size_t got =
+        read_some_at(fd, raw.data() + done, raw.size() - done,
+                     run.offset + first * (long long)size + (long long)done, path);
     if (got == 0) throw io_error(path + ": cannot read: the file became shorter while it was read");
     done += got;
   }

@@ -42,8 +42,7 @@ void grid_offsets(const grid_rows& rows, axis a, long first, long count, double*
     while (i >= rows.start[std::size_t(r) + 1]) ++r;
     const long begin = rows.start[std::size_t(r)];
     const double shift = rows.hexagonal && r % 2 == 1 ? 0.5 * rows.xstep : 0.0;
-    out[i - first] =
-        a == axis::x ? shift + double(i - begin) * rows.xstep : double(r) * rows.ystep;
+    out[i - first] = a == axis::x ? shift + double(i - begin) * rows.xstep : double(r) * rows.ystep;
   }
 }
 

@@ -19,7 +19,10 @@ namespace {
 template <typename T>
 struct column {
   column(dataset data, hid_t mem_type, int row_width, long n)
-      : d(std::move(data)), mem(mem_type), width(row_width), run(d.run_as(mem, (long long)n * width)) {}
+      : d(std::move(data)),
+        mem(mem_type),
+        width(row_width),
+        run(d.run_as(mem, (long long)n * width)) {}
 
   void read(long first, long count, std::vector<char>& raw, std::vector<T>& out) const {
     out.resize(std::size_t(count) * std::size_t(width));
@@ -61,8 +64,8 @@ std::pair<long, std::string> expected_points(const file& f, const std::string& d
     if (d.dims().empty()) d.fail("holds one value where one per point is expected");
     return {long(d.dims()[0]), "as many as " + first + " holds"};
   }
-  return {m.columns * m.rows, "the header's " + std::to_string(m.columns) + " x " +
-                                  std::to_string(m.rows) + " grid"};
+  return {m.columns * m.rows,
+          "the header's " + std::to_string(m.columns) + " x " + std::to_string(m.rows) + " grid"};
 }
 
 point_columns open_columns(const file& f, const std::string& data, const layout_names& names,

@@ -62,8 +62,8 @@ h5_phase_blocks h5_blocks(const h5_map& h, int symmetry) {
     phase_block& k = b.blocks.emplace_back();
     k.number = p.number;
     k.name = p.name;
-    const bool stated = h.layout == h5_layout::edax ? bool(p.symmetry)
-                                                    : p.laue_group || p.space_group;
+    const bool stated =
+        h.layout == h5_layout::edax ? bool(p.symmetry) : p.laue_group || p.space_group;
     if (h.layout == h5_layout::edax) {
       k.symmetry = p.symmetry;
     } else if (p.laue_group) {

@@ -26,8 +26,7 @@ h5_phase_blocks h5_blocks(const h5_map& h, int symmetry);
 
 /// The phases as the grain map's header describes them: the map's blocks (phases the points
 /// name without one, made by symmetry, are not described, as in a Channel Text File's).
-std::vector<source_phase> h5_source_phases(const h5_map& h, const h5_phase_blocks& b,
-                                           int symmetry);
+std::vector<source_phase> h5_source_phases(const h5_map& h, const h5_phase_blocks& b, int symmetry);
 
 /// The file as the grain map's header names it ("an Oxford .h5oina map, slice 1").
 std::string h5_source_kind(const h5_map& h);

@@ -87,8 +87,8 @@ void take_block(const h5_block& b, const column_sources& src, const source_optio
     pts.x[k] = b.x[i];
     pts.y[k] = b.y[i];
     const int stored = b.phase[i];
-    const std::uint8_t phase = stored >= 0 && stored < int(phase_none) ? std::uint8_t(stored)
-                                                                        : phase_unreadable;
+    const std::uint8_t phase =
+        stored >= 0 && stored < int(phase_none) ? std::uint8_t(stored) : phase_unreadable;
     pts.phase[k] = phase;
     const bool unindexed = no_angles || (src.phase_zero_unindexed && stored == 0);
     const float mad = b.extras[std::size_t(src.mad)][i];
@@ -122,12 +122,12 @@ void read_h5_source_header(source_map& m, const source_options& o) {
   m.phases = h5_source_phases(h, h5_blocks(h, o.symmetry), o.symmetry);
   m.columns_text = h5_columns_text(h.layout);
   const bool hexagonal = h.grid == h5_grid::hexagonal;
-  m.grid = stated_grid{hexagonal,     float(h.xstep), float(h.ystep), h.columns,
-                       hexagonal ? h.columns - 1 : h.columns, h.rows};
+  m.grid = stated_grid{
+      hexagonal, float(h.xstep), float(h.ystep), h.columns, hexagonal ? h.columns - 1 : h.columns,
+      h.rows};
 }
 
-void read_h5_source(source_map& m, const source_options& o, int threads,
-                    piece_progress* progress) {
+void read_h5_source(source_map& m, const source_options& o, int threads, piece_progress* progress) {
   h5_map& h = m.h5;
   map_points& pts = m.text.points;
   m.text.path = m.path;

@@ -35,8 +35,7 @@ void read_h5_source_header(source_map& m, const source_options& o);
 /// file and the dataset when it cannot be read, refusal (exit status 2) for a file of
 /// several scans without o.scan or with one it lacks, an option its layout has no column
 /// for, and what the layout refuses (a phase without a class).
-void read_h5_source(source_map& m, const source_options& o, int threads,
-                    piece_progress* progress);
+void read_h5_source(source_map& m, const source_options& o, int threads, piece_progress* progress);
 
 /// Point i of a laid-out HDF5 map as messages name it, by the file's own address:
 /// "point 7 (row 2, column 3) at x 1.5, y 0.5" (the row and column once the rows are known).

@@ -75,8 +75,9 @@ TEST(H5GrainsRun, EachLayoutGivesTheGrainsOfTheSameMapAsAng) {
     ASSERT_EQ(0, from_ang.status) << from_ang.err;
     EXPECT_EQ("", from_h5.err);
     EXPECT_EQ(counts_of(from_ang.out), counts_of(from_h5.out));
-    EXPECT_NE(std::string::npos, from_h5.out.find(" 9 unindexed, 4 grains, 1 dissolved, 2 junctions, "
-                                                  "1 segments"))
+    EXPECT_NE(std::string::npos,
+              from_h5.out.find(" 9 unindexed, 4 grains, 1 dissolved, 2 junctions, "
+                               "1 segments"))
         << from_h5.out;
     EXPECT_EQ(data_lines(ang.read("scan_grains_tj_001.txt")),
               data_lines(h5.read("scan_grains_tj_001.txt")));
@@ -99,9 +100,10 @@ TEST(H5GrainsRun, TheGrainMapDescribesItsSourceAndTjmapInitAndTjmapDrawIt) {
   // An HDF5 map is for tjmap-grains: tjmap-init points there.
   const run_result first = run_in(dir, "'" TJMAP_INIT_BINARY "' scan_001.h5oina");
   EXPECT_EQ(2, first.status);
-  EXPECT_EQ("scan_001.h5oina: an HDF5 map: tjmap draws \".ang\" maps; make its grain map first "
-            "(tjmap-grains scan_001.h5oina), then run tjmap-init scan_grains_001.ang\n",
-            first.err);
+  EXPECT_EQ(
+      "scan_001.h5oina: an HDF5 map: tjmap draws \".ang\" maps; make its grain map first "
+      "(tjmap-grains scan_001.h5oina), then run tjmap-init scan_grains_001.ang\n",
+      first.err);
   const run_result g = grains(dir, "--min-mad 0.7 scan_001.h5oina");
   ASSERT_EQ(0, g.status) << g.err;
   EXPECT_EQ(0u, g.out.find("scan_001.h5oina: 720 points, "));
@@ -124,9 +126,10 @@ TEST(H5GrainsRun, TheGrainMapDescribesItsSourceAndTjmapInitAndTjmapDrawIt) {
   ASSERT_EQ(720u, lines.size());
   // Outside the acquired area: no grain, the grid's coordinates, CI -1, phase 0 as
   // stored; then a point of grain 1: BC, 1, its phase, BS, its MAD in degrees.
-  EXPECT_EQ("   0.00000   0.00000   0.00000      0.00000      0.00000    100.0 -1.000  0    120 "
-            "0.5000",
-            lines[0]);
+  EXPECT_EQ(
+      "   0.00000   0.00000   0.00000      0.00000      0.00000    100.0 -1.000  0    120 "
+      "0.5000",
+      lines[0]);
   EXPECT_EQ(30u, lines[3].find("      1.50000      0.00000    103.0  1.000  1    129 0.5300", 30))
       << lines[3];
   // --min-mad 0.7 (degrees) leaves out the points of a larger MAD.
@@ -142,6 +145,26 @@ TEST(H5GrainsRun, TheGrainMapDescribesItsSourceAndTjmapInitAndTjmapDrawIt) {
   EXPECT_TRUE(dir.exists("map_scan_grains_002.ps"));
 }
 
+TEST(H5GrainsRun, AHexagonalGrainMapIsSetUpByTjmapInitWithoutWarnings) {
+  // The header's grid, as the EDAX file states it, is the grid tjmap-init finds.
+  scratch_dir dir;
+  same_points_spec s;
+  s.hexagonal = true;
+  s.xstep = 1.0;
+  s.ystep = 0.875;
+  write_h5(dir, "scan_001.h5", h5_layout::edax, make_same_points(h5_layout::edax, s).stored);
+  const run_result g = grains(dir, "scan_001.h5");
+  ASSERT_EQ(0, g.status) << g.err;
+  EXPECT_NE(std::string::npos,
+            dir.read("scan_grains_001.ang")
+                .find("\n# GRID: HexGrid\n# XSTEP: 1.000000\n# YSTEP: 0.875000\n# NCOLS_ODD: 30\n"
+                      "# NCOLS_EVEN: 29\n# NROWS: 24\n"));
+  const run_result init = run_in(dir, "'" TJMAP_INIT_BINARY "' scan_grains_001.ang");
+  ASSERT_EQ(0, init.status) << init.err;
+  EXPECT_EQ("", init.err);
+  EXPECT_NE(std::string::npos, init.out.find("0 hexagonal")) << init.out;
+}
+
 TEST(H5GrainsRun, PhasesAFileDoesNotDescribeAreCubicOrOfSymmetry) {
   same_points_spec s;
   s.phase = [](long, long) { return 1; };
@@ -150,8 +173,9 @@ TEST(H5GrainsRun, PhasesAFileDoesNotDescribeAreCubicOrOfSymmetry) {
     const char* args;
     std::string err, info;
   } cases[] = {
-      {"", "scan_001.h5oina: warning: 1/EBSD/Header/Phases: missing: the map describes no "
-           "phase, and each is taken as cubic (--symmetry gives another class)\n",
+      {"",
+       "scan_001.h5oina: warning: 1/EBSD/Header/Phases: missing: the map describes no "
+       "phase, and each is taken as cubic (--symmetry gives another class)\n",
        "# Info          not described in the source: cubic\n# Symmetry              43\n"},
       {"--symmetry hexagonal ", "",
        "# Info          not described in the source\n# Symmetry              62\n"},
@@ -167,7 +191,8 @@ TEST(H5GrainsRun, PhasesAFileDoesNotDescribeAreCubicOrOfSymmetry) {
     const run_result r = grains(dir, std::string(c.args) + "scan_001.h5oina");
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_EQ(c.err, r.err);
-    EXPECT_NE(std::string::npos, dir.read("scan_grains_001.ang").find("\n# Phase 1\n# MaterialName  \t\n" + c.info));
+    EXPECT_NE(std::string::npos,
+              dir.read("scan_grains_001.ang").find("\n# Phase 1\n# MaterialName  \t\n" + c.info));
   }
 }
 
@@ -206,9 +231,9 @@ TEST(H5GrainsRun, AFileOfSeveralScansIsReadByName) {
   const run_result second = grains(dir, "--scan 'Scan 2' --min-points 1 scan_001.h5");
   ASSERT_EQ(0, second.status) << second.err;
   EXPECT_EQ(0u, second.out.find("scan_001.h5: 30 points, ")) << second.out;
-  EXPECT_NE(std::string::npos, dir.read("scan_grains_001.ang").find("(an EDAX OIM HDF5 map, scan 'Scan 2')"));
   EXPECT_NE(std::string::npos,
-            dir.read("scan_grains_tj_001.txt").find("--scan Scan 2"));
+            dir.read("scan_grains_001.ang").find("(an EDAX OIM HDF5 map, scan 'Scan 2')"));
+  EXPECT_NE(std::string::npos, dir.read("scan_grains_tj_001.txt").find("--scan Scan 2"));
 }
 
 /// A file of the Oxford layout of the map, changed by edit.
@@ -242,25 +267,23 @@ TEST(H5GrainsRun, ASeriesStopsAtADamagedOrRefusedMapAndKeepsTheMapsBefore) {
            h5_writer w(dir.file(name));
            write_oxford(w, make_same_points(h5_layout::oxford, {}).stored);
          }
-         std::filesystem::resize_file(dir.file(name), std::filesystem::file_size(dir.file(name)) / 2);
+         std::filesystem::resize_file(dir.file(name),
+                                      std::filesystem::file_size(dir.file(name)) / 2);
        },
        "", 1, "an HDF5 file that cannot be opened: cut short or damaged"},
       {"a dataset missing", oxford_edited([](h5_writer& w) { w.remove("1/EBSD/Data/Band Slope"); }),
        "", 1, "1/EBSD/Data/Band Slope: missing"},
-      {"a dataset of another length",
-       oxford_edited([](h5_writer& w) {
+      {"a dataset of another length", oxford_edited([](h5_writer& w) {
          w.remove("1/EBSD/Data/Phase");
          w.values("1/EBSD/Data/Phase", std::vector<int>(719, 1));
        }),
        "", 1, "1/EBSD/Data/Phase: 719 values where 720 are expected (the header's 30 x 24 grid)"},
-      {"a dataset of another type",
-       oxford_edited([](h5_writer& w) {
+      {"a dataset of another type", oxford_edited([](h5_writer& w) {
          w.remove("1/EBSD/Data/X");
          w.text("1/EBSD/Data/X", "0.0 0.5 1.0");
        }),
        "", 1, "1/EBSD/Data/X: holds text where numbers are expected"},
-      {"a phase without a class",
-       oxford_edited([](h5_writer& w) {
+      {"a phase without a class", oxford_edited([](h5_writer& w) {
          w.remove("1/EBSD/Header/Phases/2/Laue Group");
          w.scalar("1/EBSD/Header/Phases/2/Laue Group", 14);
        }),
@@ -315,10 +338,13 @@ TEST(H5GrainsRun, SameFilesOnOneCpuAndOnAll) {
   same_points_spec s;
   s.columns = 600;
   s.rows = 500;  // 300 000 points: several threads for the layout, the grains and the lines
-  s.grain = [](long r, long c) { return (r * 13 + c * 7) % 97 == 0 ? -1 : int((r / 30) * 20 + c / 30); };
+  s.grain = [](long r, long c) {
+    return (r * 13 + c * 7) % 97 == 0 ? -1 : int((r / 30) * 20 + c / 30);
+  };
   s.phase = [](long r, long) { return r < 250 ? 1 : 2; };
   s.outside = [](long r, long) { return r > 490; };
-  write_h5(dir, "scan_001.h5oina", h5_layout::oxford, make_same_points(h5_layout::oxford, s).stored);
+  write_h5(dir, "scan_001.h5oina", h5_layout::oxford,
+           make_same_points(h5_layout::oxford, s).stored);
   const char* names[] = {"scan_grains_001.ang", "scan_grains_tj_001.txt", "scan_grains_001.csv"};
   const run_result one = on_one_cpu([&] { return grains(dir, "scan_001.h5oina"); });
   ASSERT_EQ(0, one.status) << one.err;

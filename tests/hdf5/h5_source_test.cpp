@@ -58,20 +58,29 @@ TEST(H5Source, WhichPointsBelongToNoGrainUnderEachLayout) {
                         1.25f * to_radians};
          write_oxford(w, v);
        },
-       {std::nullopt, 1.0f, 0, {}}, {0, 0, 1, 0}, {-1, -1, 1, 1}, {0.5f, 0.5f, 0.75f, 1.25f}},
+       {std::nullopt, 1.0f, 0, {}},
+       {0, 0, 1, 0},
+       {-1, -1, 1, 1},
+       {0.5f, 0.5f, 0.75f, 1.25f}},
       {"Bruker, MAD in degrees",
        [&](h5_writer& w, map_values v) {
          v.extras[0] = {0.5f, 0.5f, 0.75f, 1.25f};
          write_bruker(w, v);
        },
-       {std::nullopt, 1.0f, 0, {}}, {0, 0, 1, 0}, {-1, -1, 1, 1}, {0.5f, 0.5f, 0.75f, 1.25f}},
+       {std::nullopt, 1.0f, 0, {}},
+       {0, 0, 1, 0},
+       {-1, -1, 1, 1},
+       {0.5f, 0.5f, 0.75f, 1.25f}},
       {"EDAX: phase 0 is indexed, CI below --min-ci is not",
        [&](h5_writer& w, map_values v) {
          v.extras[1] = {0.5f, 0.5f, 0.05f, 0.2f};
          write_edax(w, v);
          w.remove("Scan 1/EBSD/Header/Phase/2");  // one phase: phase 0 is that one
        },
-       {0.1f, std::nullopt, 0, {}}, {0, 1, 0, 1}, {0.5f, 0.5f, 0.05f, 0.2f}, {}},
+       {0.1f, std::nullopt, 0, {}},
+       {0, 1, 0, 1},
+       {0.5f, 0.5f, 0.05f, 0.2f},
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,22 +110,42 @@ TEST(H5Source, PhaseClassesFromEachLayoutsOwnStatement) {
     std::vector<std::string> warnings;
     std::string refused;  ///< after "PATH: "
   } cases[] = {
-      {"Oxford Laue groups 11 and 9", [&](h5_writer& w) { write_oxford(w, two); }, 0, {3, 2}, {}, ""},
-      {"EDAX symmetry codes 43 and 62", [&](h5_writer& w) { write_edax(w, two); }, 0, {3, 2}, {}, ""},
-      {"Bruker space groups 225 and 194", [&](h5_writer& w) { write_bruker(w, two); }, 0, {3, 2}, {}, ""},
+      {"Oxford Laue groups 11 and 9",
+       [&](h5_writer& w) { write_oxford(w, two); },
+       0,
+       {3, 2},
+       {},
+       ""},
+      {"EDAX symmetry codes 43 and 62",
+       [&](h5_writer& w) { write_edax(w, two); },
+       0,
+       {3, 2},
+       {},
+       ""},
+      {"Bruker space groups 225 and 194",
+       [&](h5_writer& w) { write_bruker(w, two); },
+       0,
+       {3, 2},
+       {},
+       ""},
       {"a phase group without its class",
        [&](h5_writer& w) {
          write_edax(w, two);
          w.remove("Scan 1/EBSD/Header/Phase/2/Symmetry");
        },
-       0, {3, 3}, {"Scan 1/EBSD/Header/Phase/2/Symmetry: missing: phase 2 is taken as cubic"}, ""},
+       0,
+       {3, 3},
+       {"Scan 1/EBSD/Header/Phase/2/Symmetry: missing: phase 2 is taken as cubic"},
+       ""},
       {"a space group out of range",
        [&](h5_writer& w) {
          write_bruker(w, two);
          w.remove("Scan 0/EBSD/Header/Phases/2/IT");
          w.scalar("Scan 0/EBSD/Header/Phases/2/IT", 231);
        },
-       0, {}, {},
+       0,
+       {},
+       {},
        "phase 2 (Titanium), used by point 3 (row 1, column 3) at x 2, y 0: its space group 231 "
        "is none of 1 to 230: give its class with --symmetry"},
       {"--symmetry over a space group out of range",
@@ -125,8 +154,11 @@ TEST(H5Source, PhaseClassesFromEachLayoutsOwnStatement) {
          w.remove("Scan 0/EBSD/Header/Phases/2/IT");
          w.scalar("Scan 0/EBSD/Header/Phases/2/IT", 231);
        },
-       7, {7, 7}, {"Scan 0/EBSD/Header/Phases/2/IT: 231 is no space group number (1 to 230): the "
-                   "phase has no class"}, ""},
+       7,
+       {7, 7},
+       {"Scan 0/EBSD/Header/Phases/2/IT: 231 is no space group number (1 to 230): the "
+        "phase has no class"},
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -38,9 +38,9 @@ same_points make_same_points(h5_layout layout, const same_points_spec& s) {
   t = "# Phase 1\n# Symmetry 43\n# Phase 2\n# Symmetry 62\n";
   t += std::string("# GRID: ") + (s.hexagonal ? "HexGrid" : "SqrGrid") + "\n";
   t += "# XSTEP: " + exact(float(s.xstep)) + "\n# YSTEP: " + exact(float(s.ystep)) + "\n";
-  t += "# NCOLS_ODD: " + std::to_string(s.columns) + "\n# NCOLS_EVEN: " +
-       std::to_string(s.hexagonal ? s.columns - 1 : s.columns) + "\n# NROWS: " +
-       std::to_string(s.rows) + "\n#\n";
+  t += "# NCOLS_ODD: " + std::to_string(s.columns) +
+       "\n# NCOLS_EVEN: " + std::to_string(s.hexagonal ? s.columns - 1 : s.columns) +
+       "\n# NROWS: " + std::to_string(s.rows) + "\n#\n";
   for (long r = 0; r < s.rows; ++r) {
     const bool shifted = s.hexagonal && r % 2 == 1;
     for (long c = 0; c < (shifted ? s.columns - 1 : s.columns); ++c) {
@@ -90,9 +90,9 @@ same_points make_same_points(h5_layout layout, const same_points_spec& s) {
           break;
       }
       if (phase_zero) radians = {12.566371f, 12.566371f, 12.566371f};
-      t += exact(radians[0]) + " " + exact(radians[1]) + " " + exact(radians[2]) + " " +
-           fixed5(x) + " " + fixed5(y) + " " + exact(iq) + " " + exact(ci) + " " +
-           std::to_string(phase) + " " + exact(sem) + " " + exact(mad) + "\n";
+      t += exact(radians[0]) + " " + exact(radians[1]) + " " + exact(radians[2]) + " " + fixed5(x) +
+           " " + fixed5(y) + " " + exact(iq) + " " + exact(ci) + " " + std::to_string(phase) + " " +
+           exact(sem) + " " + exact(mad) + "\n";
     }
   }
   return p;

@@ -16,8 +16,8 @@
 namespace tjmap::test {
 
 struct same_points_spec {
-  long columns = 30, rows = 24;  ///< points of a row (hexagonal: odd rows one fewer) and rows
-  bool hexagonal = false;        ///< the EDAX layout only
+  long columns = 30, rows = 24;     ///< points of a row (hexagonal: odd rows one fewer) and rows
+  bool hexagonal = false;           ///< the EDAX layout only
   double xstep = 0.5, ystep = 0.5;  ///< exact in binary, as the ".ang" text gives them
   /// Grain of the point at row r, column c (from 0); below 0: not indexed.
   std::function<int(long, long)> grain = [](long r, long c) {
