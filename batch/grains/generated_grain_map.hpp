@@ -6,6 +6,7 @@
 // source carries over (IQ, CI, phase, SEM signal, fit), in the column widths of the
 // instruments' ".ang" files.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,15 @@ namespace tjmap {
 
 /// The header of the grain map of m, whose file's name is source.
 std::string generated_grain_map_header(const std::string& source, const source_map& m);
+
+/// The lines of points [begin, end) into text (replaced): each its grain's angles (grain_of,
+/// or grain 0 for every point when it is null; angle_texts as grain_angle_texts makes them),
+/// then x, y and the columns; with lengths, each line's length there (a line is shorter than
+/// 512 bytes).
+void make_grain_map_lines(const map_points& points, const ang_columns& columns,
+                          const std::vector<int>* grain_of, const std::vector<char>& angle_texts,
+                          long begin, long end, std::vector<char>& text,
+                          std::vector<std::uint16_t>* lengths = nullptr);
 
 /// Writes the header text, then one line per point of the map, into out, which must be
 /// empty. angle_texts are the grains' angles (grain_angle_texts, in radians); the lines are

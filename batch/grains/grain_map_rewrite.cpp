@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 
+#include "grains/early_handoff.hpp"
 #include "maps/data_line.hpp"
 #include "threads/parallel_for.hpp"
 #include "io/io_error.hpp"
@@ -103,24 +104,9 @@ std::size_t rewritten_size(const map_piece& pc) {
          angle_text_width * std::size_t(pc.npoints);
 }
 
-
-/// Thrown by a worker of write_pieces whose piece will not come: the reading stopped.
-struct reading_stopped {};
-
 }  // namespace
 
-/// What the early writing of a grain map shares with its finishing: the grains, once they
-/// are known (every piece rewritten from then on carries them; only those before need
-/// their angles written over), and how far the writing has come.
-struct grain_handoff {
-  std::atomic<const std::vector<int>*> grain_of{nullptr};
-  const std::vector<char>* texts = nullptr;  // set before grain_of
-  std::vector<char> placeholder;             // per piece: written with the angles of no grain
-  progress_gate<> written;                   // pieces written, in file order; ended at the end
-
-  /// Waits until the first `pieces` pieces are written; false when the writing ended first.
-  bool wait_written(long pieces) { return written.wait_for(pieces).count >= pieces; }
-};
+struct grain_handoff : early_handoff {};
 
 namespace {
 

@@ -28,19 +28,27 @@ namespace {
 enum : int { grains_written = 0, grains_io_error = 1, grains_refused = 2 };
 
 int grains_sequence(const grains_options& o) {
-  const std::optional<map_series> series = find_series(o.mapfile, {".ang", ".ctf"});
+  const std::optional<map_series> series =
+      find_series(o.mapfile, {".ang", ".ctf", ".h5oina", ".h5"});
   if (!series) {
     const bool ctf = o.mapfile.find(".ctf") != std::string::npos;
+    const char* const h5 = o.mapfile.find(".h5oina") != std::string::npos ? ".h5oina"
+                           : o.mapfile.find(".h5") != std::string::npos   ? ".h5"
+                                                                          : nullptr;
     report_failure(o.mapfile +
-                   ": a map file is named BASE_NNN.ang or BASE_NNN.ctf (a base name, an "
-                   "underscore, three digits, the extension) so that its series can be "
-                   "numbered; rename it, e.g. to " +
-                   suggested_map_name(o.mapfile, ctf ? ".ctf" : ".ang"));
+                   (h5 ? ": a map file is named BASE_NNN.h5oina or BASE_NNN.h5 (a base name, "
+                         "an underscore, three digits, the extension) so that its series can "
+                         "be numbered; rename it, e.g. to " +
+                             suggested_map_name(o.mapfile, h5)
+                       : ": a map file is named BASE_NNN.ang or BASE_NNN.ctf (a base name, an "
+                         "underscore, three digits, the extension) so that its series can be "
+                         "numbered; rename it, e.g. to " +
+                             suggested_map_name(o.mapfile, ctf ? ".ctf" : ".ang")));
     return grains_refused;
   }
   open_for_reading(o.mapfile);  // the named map must be there and readable
   const map_range& range = series->range;
-  const source_options so{o.min_ci, o.min_mad, o.symmetry};
+  const source_options so{o.min_ci, o.min_mad, o.symmetry, o.scan};
   check_source_options(series->path(range.nfirst), format_of_extension(series->name.extension),
                        so);
   const int threads = usable_cpus();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "grains/generated_grain_map.hpp"
+#include "grains/generated_map_writer.hpp"
 #include "grains/angle_texts.hpp"
 #include "grains/map_character.hpp"
 #include "grains/grain_map_rewrite.hpp"
@@ -53,13 +54,27 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
   const std::string boundaries = numbered_name(name.base + "_grains_boundaries", number, ".csv");
   const std::string junctions = numbered_name(name.base + "_grains_junctions", number, ".csv");
   source_map m;
-  read_source_header(path, format_of_extension(name.extension), m);
+  read_source_header(path, format_of_extension(name.extension), m, so);
   const map_layout& layout = m.layout;
   std::optional<replacement_file> map_file;
-  piece_progress progress;  // before the writer, which tells it when it stops
+  piece_progress progress;  // before the writers, which tell it when they stop
   std::optional<grain_map_writer> writer;
+  std::optional<generated_map_writer> generated;
   int working = threads;
-  if (m.rewritable()) {
+  if (m.grid) {
+    // A source whose header gives the grain map's (an HDF5 map): the grain map is begun
+    // while the points are read, as an ".ang" map's is.
+    try {
+      map_file.emplace(name.folder + grain_map, "cannot create the grain map");
+    } catch (const io_error&) {
+    }
+    if (map_file)
+      generated.emplace(m.text, m.columns, generated_grain_map_header(file_part(path), m),
+                        *map_file, threads, progress);
+    // The writer's thread and the workers that make its lines have CPUs of their own,
+    // where there are many.
+    working = threads > 8 ? threads - 1 - generated_map_writer::early_workers : threads;
+  } else if (m.rewritable()) {
     // The grain map is begun while the map is read, laid out and reconstructed: its lines
     // go out with the angles of no grain as their pieces are parsed (its size and the tails
     // of its lines do not depend on the grains), and the grains' angles go over them at
@@ -73,7 +88,7 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
     // The writer's thread has a CPU of its own, where there are many.
     working = threads > 8 ? threads - 1 : threads;
   }
-  read_source_points(m, so, working, writer ? &progress : nullptr);
+  read_source_points(m, so, working, writer || generated ? &progress : nullptr);
   for (const std::string& w : m.warnings) warn(path, w);
   map_points& points = m.text.points;
 
@@ -93,7 +108,10 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
     character = characterize_map(r, phase_class, layout, o.csl, 1);
   });
   std::vector<char> texts;
-  if (!m.rewritable()) {
+  if (generated) {
+    texts = grain_angle_texts(r, false);
+    generated->finish(r.grain_of, texts);
+  } else if (!m.rewritable()) {
     // A grain map made from the points: their coordinates and columns, angles in radians.
     texts = grain_angle_texts(r, false);
     map_file.emplace(name.folder + grain_map, "cannot create the grain map");

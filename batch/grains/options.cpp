@@ -16,14 +16,15 @@ const char* const grains_usage =
 
 const char* const grains_help =
     "Usage: tjmap-grains [--angle DEG] [--min-points N] [--min-ci X | --min-mad X]\n"
-    "                    [--symmetry CLASS] [--csl brandon|palumbo-aust]\n"
+    "                    [--symmetry CLASS] [--scan NAME] [--csl brandon|palumbo-aust]\n"
     "                    [--max-sigma N] MAPFILE\n"
     "\n"
-    "Reconstructs the grains of every map of the series of MAPFILE (BASE_NNN.ang or\n"
-    "BASE_NNN.ctf, the run of consecutive numbers present) and writes beside each map NNN:\n"
+    "Reconstructs the grains of every map of the series of MAPFILE (BASE_NNN.ang,\n"
+    "BASE_NNN.ctf, or an HDF5 map BASE_NNN.h5oina or BASE_NNN.h5 of Oxford, EDAX or\n"
+    "Bruker; the run of consecutive numbers present) and writes beside each map NNN:\n"
     "  BASE_grains_NNN.ang     the map with each point's angles replaced by its grain's\n"
     "                          mean orientation (0 0 0 for points of no grain); of a\n"
-    "                          .ctf map, an .ang made from it, angles in radians\n"
+    "                          .ctf or HDF5 map, an .ang made from it, angles in radians\n"
     "  BASE_grains_tj_NNN.txt  the triple-junction segments, in the form tjmap reads\n"
     "  BASE_grains_NNN.csv     one row per grain: phase, points, area, centroid, mean\n"
     "                          angles, spread (degrees)\n"
@@ -38,13 +39,15 @@ const char* const grains_help =
     "\n"
     "  --angle DEG        threshold angle in degrees, 0 < DEG < 180 (default 10)\n"
     "  --min-points N     grains of fewer points are dissolved (default 5; 1 keeps all)\n"
-    "  --min-ci X         .ang: points whose confidence index (the seventh value) is\n"
-    "                     below X belong to no grain\n"
-    "  --min-mad X        .ctf: points whose MAD is above X belong to no grain\n"
+    "  --min-ci X         .ang, EDAX .h5: points whose confidence index (the seventh\n"
+    "                     value, CI) is below X belong to no grain\n"
+    "  --min-mad X        .ctf, Oxford and Bruker HDF5: points whose MAD is above X\n"
+    "                     degrees belong to no grain\n"
     "  --symmetry CLASS   the class of every phase, instead of the header's: cubic,\n"
     "                     hexagonal, tetragonal, trigonal, orthorhombic, triclinic,\n"
     "                     monoclinic, tetragonal-low, trigonal-low, hexagonal-low or\n"
     "                     cubic-low\n"
+    "  --scan NAME        HDF5: the scan group to read, of a file that holds several\n"
     "  --csl brandon|palumbo-aust\n"
     "                     the criterion of a CSL boundary: a deviation up to\n"
     "                     15 / Sigma^(1/2) degrees (brandon, the default) or\n"
@@ -69,6 +72,7 @@ std::string grains_options::text() const {
   if (min_ci) t += " --min-ci " + general_text(*min_ci);
   if (min_mad) t += " --min-mad " + general_text(*min_mad);
   if (symmetry != 0) t += " --symmetry " + symmetry_name;
+  if (scan) t += " --scan " + *scan;
   return t;
 }
 
@@ -78,8 +82,8 @@ std::optional<grains_options> parse_grains_options(int argc, char** argv, std::s
   for (; i < argc; ++i) {
     const std::string_view a = argv[i];
     const bool takes_value = a == "--angle" || a == "--min-points" || a == "--min-ci" ||
-                             a == "--min-mad" || a == "--symmetry" || a == "--csl" ||
-                             a == "--max-sigma";
+                             a == "--min-mad" || a == "--symmetry" || a == "--scan" ||
+                             a == "--csl" || a == "--max-sigma";
     if (takes_value && i + 1 == argc) {
       why = "option '" + std::string(a) + "' needs a value";
       return std::nullopt;
@@ -125,6 +129,8 @@ std::optional<grains_options> parse_grains_options(int argc, char** argv, std::s
             o.symmetry_name + "'";
         return std::nullopt;
       }
+    } else if (a == "--scan") {
+      o.scan = argv[++i];
     } else if (a == "--csl") {
       const std::string_view v = argv[++i];
       if (!criterion_of_name(v, o.csl.criterion)) {

@@ -16,6 +16,7 @@ struct grains_options {
   int symmetry = 0;              ///< class code that overrides the header's, 0: none
   std::string symmetry_name;     ///< as given
   csl_rule csl;                  ///< which boundaries are special
+  std::optional<std::string> scan;  ///< HDF5: the scan group to read
   bool help = false;
   bool version = false;
   std::string mapfile;

@@ -180,16 +180,17 @@ void dataset::read_block(hid_t mem_type, long first, long count, int width, void
     fail(read_failure());
 }
 
-void dataset::read_points(hid_t mem_type, long n, void* out, std::size_t value_size) const {
-  char* to = static_cast<char*>(out);
-  for (long first = 0; first < n; first += block_points) {
-    const long count = std::min(block_points, n - first);
-    read_block(mem_type, first, count, 1, to + std::size_t(first) * value_size);
-  }
+std::optional<number_run> dataset::run_as(hid_t mem_type, long long values) const {
+  return number_run_of(id_.get(), type_.get(), mem_type, values, file_->size());
 }
 
-file::file(const std::string& path) : path_(path) {
-  open_for_reading(path);  // "PATH: cannot open: REASON", as for any map file
+const owned_fd& dataset::raw_file() const { return file_->raw(); }
+
+const std::string& dataset::path() const { return file_->path(); }
+
+file::file(const std::string& path)
+    : path_(path), raw_(open_for_reading(path)) {  // "PATH: cannot open: REASON", as for any map
+  size_ = file_size(raw_);
 #if H5_VERSION_GE(1, 12, 0)
   const htri_t hdf5 = H5Fis_accessible(path.c_str(), H5P_DEFAULT);
 #else

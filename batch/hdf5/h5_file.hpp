@@ -7,8 +7,12 @@
 #include <hdf5.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "hdf5/direct_read.hpp"
+#include "io/file_io.hpp"
 
 namespace tjmap::h5 {
 
@@ -47,6 +51,11 @@ class dataset {
 
   /// Whether it holds strings (else numbers, or values of another type).
   bool holds_text() const { return H5Tget_class(type_.get()) == H5T_STRING; }
+  /// Whether it holds single-precision reals: a value read from it is best taken as the
+  /// shortest decimal that the float stands for (0.1, not 0.100000001490116).
+  bool holds_single() const {
+    return H5Tget_class(type_.get()) == H5T_FLOAT && H5Tget_size(type_.get()) == 4;
+  }
   /// Its one value as a real number (a scalar or a one-element array of numbers).
   double number() const;
   /// Its one value, which must be a whole number.
@@ -63,13 +72,25 @@ class dataset {
   /// Reads values [first, first + count) of a one-dimensional dataset (rows of an
   /// n x width one) as mem_type into out, which holds count * width of them.
   void read_block(hid_t mem_type, long first, long count, int width, void* out) const;
-  /// Reads all n values of a one-dimensional dataset as mem_type into out, block by block.
-  void read_points(hid_t mem_type, long n, void* out, std::size_t value_size) const;
+  /// Reads values [first, first + count) of a one-dimensional dataset (rows of an n x width
+  /// one) as T (mem_type its native type) into out: straight from the file through raw
+  /// when run (run_as) tells where they lie, which any thread may do, else through the
+  /// library.
   template <typename T>
-  void read_points(hid_t mem_type, long n, std::vector<T>& out) const {
-    out.resize(std::size_t(n));
-    read_points(mem_type, n, out.data(), sizeof(T));
+  void read_values(hid_t mem_type, const std::optional<number_run>& run, long first, long count,
+                   int width, std::vector<char>& raw, T* out) const {
+    if (run)
+      read_run_values(raw_file(), path(), *run, (long long)first * width,
+                      (long long)count * width, raw, out);
+    else
+      read_block(mem_type, first, count, width, out);
   }
+  /// Where its `values` values lie in the file when they may be read there straight as
+  /// mem_type (direct_read.hpp); none when the library must read them.
+  std::optional<number_run> run_as(hid_t mem_type, long long values) const;
+  /// The file, open for reading straight from it.
+  const owned_fd& raw_file() const;
+  const std::string& path() const;
 
   /// Throws io_error "PATH: NAME: what".
   [[noreturn]] void fail(const std::string& what) const;
@@ -87,9 +108,6 @@ class dataset {
   long long size_ = 0;
 };
 
-/// Points per block when per-point data is read: bounds the buffers of a conversion.
-inline constexpr long block_points = 1L << 20;
-
 /// What an object path names.
 enum class object_kind { none, group, dataset, other };
 
@@ -101,6 +119,9 @@ class file {
   explicit file(const std::string& path);
 
   const std::string& path() const { return path_; }
+  /// The file opened for reading straight from it, and its size in bytes.
+  const owned_fd& raw() const { return raw_; }
+  long long size() const { return size_; }
   /// What the path from the root names (each of its parts looked up in turn).
   object_kind kind(const std::string& name) const;
   bool has_group(const std::string& name) const { return kind(name) == object_kind::group; }
@@ -117,6 +138,8 @@ class file {
 
  private:
   std::string path_;
+  owned_fd raw_;
+  long long size_ = 0;
   handle id_;
 };
 

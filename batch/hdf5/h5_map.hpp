@@ -69,11 +69,12 @@ struct h5_map {
   std::vector<double> x, y;
   std::vector<int> phase;  ///< the phase value as stored (0: not indexed)
   /// Oxford: "Band Contrast", "Band Slope", "MAD" (radians, as stored); EDAX: "IQ", "CI",
-  /// "SEM Signal", "Fit"; Bruker: "MAD" (degrees, as stored). Those the file holds, in
-  /// this order.
+  /// "SEM Signal", "Fit"; Bruker: "MAD" (degrees, as stored). All of them, in this order.
   std::vector<h5_column> extras;
 
-  std::vector<h5_phase> phases;       ///< in order of their numbers
+  /// The group of the phase groups ("1/EBSD/Header/Phases", "Scan 1/EBSD/Header/Phase").
+  std::string phases_group;
+  std::vector<h5_phase> phases;       ///< in order of their numbers; none without that group
   std::vector<std::string> warnings;  ///< sentences, without the file name
 
   long npoints() const { return long(phi1.size()); }
@@ -99,11 +100,21 @@ bool reads_h5_maps();
 
 /// Reads the map of the HDF5 file at path: the group `scan` names, or the file's only
 /// scan (a top-level group holding an EBSD group), its datasets in blocks of a bounded
-/// number of points. Throws io_error "PATH: what is wrong" (for a dataset "PATH: DATASET: what is
+/// number of points (on `threads` threads where they may be read straight from the file;
+/// the values are the same either way). Throws io_error "PATH: what is wrong" (for a dataset "PATH: DATASET: what is
 /// wrong", DATASET its path inside the file) when the file cannot be opened, is no HDF5 file or is
-/// damaged, holds no map of a known layout, or lacks a dataset the map needs or holds it with
-/// another length or type; h5_scan_choice when scan names no scan of the file, or is empty and the
+/// damaged, holds no map of a known layout, or lacks a dataset of its layout (the phase groups
+/// aside) or holds it with another length or type; h5_scan_choice when scan names no scan of the file, or is empty and the
 /// file holds several. A build without the HDF5 library throws io_error saying so.
-h5_map read_h5_map(const std::string& path, const std::optional<std::string>& scan);
+h5_map read_h5_map(const std::string& path, const std::optional<std::string>& scan,
+                   int threads = 1);
+
+/// The header of the map read_h5_map would read (its layout, scan, grid, phases and their
+/// warnings; no point), with the same failures for the file, its scan and its header.
+h5_map read_h5_header(const std::string& path, const std::optional<std::string>& scan);
+
+/// The layout of the scan read_h5_map would read, from the names of its datasets alone;
+/// the same failures for the file and the choice of its scan.
+h5_layout read_h5_layout(const std::string& path, const std::optional<std::string>& scan);
 
 }  // namespace tjmap

@@ -7,7 +7,6 @@
 #include <orientation/orientation.hpp>
 
 #include "hdf5/laue_groups.hpp"
-#include "hdf5/layouts.hpp"
 
 namespace tjmap::h5 {
 
@@ -89,14 +88,10 @@ void read_phase(const file& f, const std::string& g, h5_layout kind, h5_phase& p
 
 }  // namespace
 
-std::vector<h5_phase> read_phases(const file& f, const std::string& header, h5_layout kind,
+std::vector<h5_phase> read_phases(const file& f, const std::string& group, h5_layout kind,
                                   std::vector<std::string>& warnings) {
-  const std::string group = header + "/" + names_of(kind).phases;
   std::vector<h5_phase> phases;
-  if (!f.has_group(group)) {
-    warnings.push_back(group + ": missing: the map names no phase");
-    return phases;
-  }
+  if (!f.has_group(group)) return phases;
   for (const std::string& name : f.groups_in(group)) {
     const std::optional<int> k = number_of(name);
     if (!k) {

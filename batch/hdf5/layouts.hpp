@@ -32,6 +32,13 @@ struct layout_names {
   bool degrees = false;   ///< the angles are stored in degrees
   names phase, x, y;
   std::vector<extra_dataset> extras;
+
+  /// The names the map gives the extras, in their order.
+  std::vector<std::string> extras_columns() const {
+    std::vector<std::string> c;
+    for (const extra_dataset& e : extras) c.push_back(e.column);
+    return c;
+  }
 };
 
 const layout_names& names_of(h5_layout kind);

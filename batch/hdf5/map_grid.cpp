@@ -1,8 +1,13 @@
 #include "hdf5/map_grid.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tjmap::h5 {
+
+long grid_rows::row_of(long i) const {
+  return long(std::upper_bound(start.begin(), start.end(), i) - start.begin()) - 1;
+}
 
 grid_rows square_rows(long n, long columns, double xstep, double ystep) {
   grid_rows rows;
@@ -31,42 +36,14 @@ grid_rows hexagonal_rows(const std::vector<double>& y, double xstep, double yste
   return rows;
 }
 
-namespace {
-
-/// Calls at(i, offset) for each point with its offset from the grid's origin.
-template <typename At>
-void each_offset(axis a, const grid_rows& rows, At&& at) {
-  for (long r = 0; r < rows.count(); ++r) {
+void grid_offsets(const grid_rows& rows, axis a, long first, long count, double* out) {
+  long r = rows.row_of(first);
+  for (long i = first; i < first + count; ++i) {
+    while (i >= rows.start[std::size_t(r) + 1]) ++r;
+    const long begin = rows.start[std::size_t(r)];
     const double shift = rows.hexagonal && r % 2 == 1 ? 0.5 * rows.xstep : 0.0;
-    const long begin = rows.start[std::size_t(r)], end = rows.start[std::size_t(r) + 1];
-    for (long i = begin; i < end; ++i) {
-      const double offset =
-          a == axis::x ? shift + double(i - begin) * rows.xstep : double(r) * rows.ystep;
-      if (!at(i, offset)) return;
-    }
+    out[i - first] = a == axis::x ? shift + double(i - begin) * rows.xstep : double(r) * rows.ystep;
   }
-}
-
-}  // namespace
-
-stray_point place_on_grid(std::vector<double>& v, axis a, const grid_rows& rows) {
-  double origin = 0;
-  each_offset(a, rows, [&](long i, double offset) {
-    const double s = v[std::size_t(i)];
-    if (!std::isfinite(s)) return true;
-    origin = s - offset;
-    return false;
-  });
-  const double half = 0.5 * (a == axis::x ? rows.xstep : rows.ystep);
-  stray_point stray;
-  each_offset(a, rows, [&](long i, double offset) {
-    double& c = v[std::size_t(i)];
-    const double g = origin + offset;
-    if (stray.point < 0 && std::fabs(c - g) > half) stray = {i, c, g};
-    c = g;
-    return true;
-  });
-  return stray;
 }
 
 }  // namespace tjmap::h5

@@ -14,6 +14,8 @@ struct grid_rows {
   double xstep = 1, ystep = 1;
 
   long count() const { return long(start.size()) - 1; }
+  /// The row that holds point i.
+  long row_of(long i) const;
 };
 
 /// n points in rows of `columns` (the last row may be short).
@@ -25,14 +27,14 @@ grid_rows hexagonal_rows(const std::vector<double>& y, double xstep, double yste
 
 enum class axis { x, y };
 
-/// The first point a coordinate dataset puts more than half a step from the grid.
+/// The offsets along axis a of points [first, first + count) from the grid's origin (the
+/// steps along the rows, odd rows of a hexagonal grid shifted by half a step), into out.
+void grid_offsets(const grid_rows& rows, axis a, long first, long count, double* out);
+
+/// A point whose stored coordinate lies more than half a step from the grid's.
 struct stray_point {
   long point = -1;  ///< from 0; -1 when every point lies within half a step
   double stored = 0, grid = 0;
 };
-
-/// Replaces the stored coordinates v along axis a by the grid's: its origin from the
-/// first finite value, then the steps along the rows. Tells the first stray point.
-stray_point place_on_grid(std::vector<double>& v, axis a, const grid_rows& rows);
 
 }  // namespace tjmap::h5

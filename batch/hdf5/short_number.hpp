@@ -12,4 +12,14 @@ inline std::string short_number(double v) {
   return std::string(buf, r.ptr);
 }
 
+/// The decimal a single-precision value stands for, as a double: the shortest text that
+/// reads back as that float, read in double precision (0.1f gives 0.1).
+inline double decimal_of_single(float v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  double d = v;
+  std::from_chars(buf, r.ptr, d);
+  return d;
+}
+
 }  // namespace tjmap::h5

@@ -98,6 +98,15 @@ int init_sequence(const init_options& o) {
          numbered_name(raw->base + "_grains", raw->number, ".ang"));
     return init_refused;
   }
+  for (const char* extension : {".h5oina", ".h5"})
+    if (const auto raw = parse_map_name(o.mapfile, extension); !name && raw) {
+      // The same for a map in one of the vendors' HDF5 layouts.
+      tell(o.mapfile +
+           ": an HDF5 map: tjmap draws \".ang\" maps; make its grain map first (tjmap-grains " +
+           o.mapfile + "), then run tjmap-init " + raw->folder +
+           numbered_name(raw->base + "_grains", raw->number, ".ang"));
+      return init_refused;
+    }
   if (!name) {
     tell(o.mapfile +
          ": a map file is named BASE_NNN.ang (a base name, an underscore, three "

@@ -256,6 +256,10 @@ map_layout lay_out_points(map_points& pts, const layout_rules& rules, const ang_
                     " has no \"# Phase " + std::to_string(refused_id) +
                     "\" block in the header: give its class with --symmetry");
     const phase_block& b = blocks[i];
+    if (!b.class_text.empty())
+      throw refusal(path + ": phase " + std::to_string(b.number) +
+                    (b.name.empty() ? "" : " (" + b.name + ")") + ", used by " + where + ": " +
+                    b.class_text + ": give its class with --symmetry");
     if (b.laue_group)
       throw refusal(path + ": phase " + std::to_string(b.number) +
                     (b.name.empty() ? "" : " (" + b.name + ")") + ", used by " + where +

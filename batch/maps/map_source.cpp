@@ -4,6 +4,7 @@
 
 #include "maps/ang_map.hpp"
 #include "maps/ctf_map.hpp"
+#include "maps/h5_source.hpp"
 #include "maps/refusal.hpp"
 #include "io/io_error.hpp"
 
@@ -28,6 +29,7 @@ void check_points(const std::string& path, const text_map& map, int nheader) {
 }  // namespace
 
 std::string source_map::point_name(long i) const {
+  if (format == map_format::hdf5) return h5_point_name(text.points, i);
   const long line = line_of_point(text, i);
   std::string s = "point " + std::to_string(i + 1);
   if (line > 0) s += " (line " + std::to_string(line) + ")";
@@ -35,11 +37,16 @@ std::string source_map::point_name(long i) const {
          g_text(float(text.points.y[std::size_t(i)]));
 }
 
-void read_source_header(const std::string& path, map_format format, source_map& m) {
+void read_source_header(const std::string& path, map_format format, source_map& m,
+                        const source_options& o) {
   m.path = path;
   m.format = format;
   if (format == map_format::ang) {
     m.ang = read_map_header(path);
+    return;
+  }
+  if (format == map_format::hdf5) {
+    read_h5_source_header(m, o);
     return;
   }
   m.ctf = read_ctf_header(path);
@@ -53,6 +60,10 @@ void read_source_header(const std::string& path, map_format format, source_map& 
 
 void read_source_points(source_map& m, const source_options& o, int threads,
                         piece_progress* progress) {
+  if (m.format == map_format::hdf5) {
+    read_h5_source(m, o, threads, progress);
+    return;
+  }
   layout_rules rules;
   rules.path = m.path;
   rules.name = [&m](long i) { return m.point_name(i); };

@@ -21,6 +21,10 @@ struct phase_block {
   std::string symmetry_text;      ///< the value as written, when it is no integer
   std::optional<int> laue_group;  ///< a Channel Text File's phase: its Laue group (1 to 11)
   std::string name;               ///< the phase's name, where the map gives one
+  /// Why the source's own statement of the class names none, where it is no Laue group or
+  /// symmetry code ("its space group 231 is none of 1 to 230"; laue_group is then 0): the
+  /// refusal of a point of this phase says so.
+  std::string class_text;
 };
 
 /// Takes one header line (without its line end) into the blocks, in header order. A

@@ -32,7 +32,7 @@ ctf_result read_ctf(const std::string& text, std::optional<float> min_mad = std:
   ctf_result r;
   try {
     read_source_header(path, map_format::ctf, r.source);
-    read_source_points(r.source, {std::nullopt, min_mad, 0}, threads);
+    read_source_points(r.source, {std::nullopt, min_mad, 0, {}}, threads);
   } catch (const refusal& e) {
     r.failure = "refused: " + std::string(e.what());
   } catch (const io_error& e) {

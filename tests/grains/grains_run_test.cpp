@@ -14,6 +14,7 @@
 #include "grains/ctf_map_fixtures.hpp"
 #include "grains/grains_command.hpp"
 #include "grains/raw_map_fixtures.hpp"
+#include "support/folder_runs.hpp"
 #include "support/gs_raster.hpp"
 #include "support/one_cpu.hpp"
 #include "support/scratch_dir.hpp"
@@ -21,20 +22,13 @@
 namespace tjmap {
 namespace {
 
+using test::data_lines;
+using test::files_in;
 using test::raw_map_spec;
 using test::grains;
 using test::run_in;
 using test::run_result;
 using test::scratch_dir;
-
-/// The files the folder holds, by name, other than those given.
-std::vector<std::string> files_in(const scratch_dir& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-    names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST(GrainsRun, CommandLinesRefused) {
   scratch_dir dir;
@@ -317,15 +311,6 @@ TEST(GrainsRun, ThenTjmapInitAndTjmapDrawTheGrains) {
   EXPECT_TRUE(dir.exists("map_scan_grains_002.ps"));
 }
 
-/// The lines of a text after its lines starting with '#'.
-std::vector<std::string> data_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (line.empty() || line[0] != '#') lines.push_back(line);
-  return lines;
-}
-
 std::vector<std::string> fields_of(const std::string& line, char separator) {
   std::vector<std::string> f;
   std::istringstream in(line);
@@ -506,6 +491,20 @@ TEST(GrainsRun, ChannelTextFilesRefusedOrUnreadable) {
   EXPECT_EQ(2, mad.status);
   EXPECT_EQ(0u, mad.err.find("scan_001.ang: --min-mad takes the MAD of a Channel Text File"))
       << mad.err;
+}
+
+TEST(GrainsRun, AnHdf5MapIsReadOnlyWithTheLibrary) {
+  // Without the HDF5 library at build time the program says so, for such a map only (the
+  // maps written through the library are tests/hdf5's).
+  scratch_dir dir;
+  dir.write("scan_001.h5", "not HDF5\n");
+  const run_result r = grains(dir, "scan_001.h5");
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(TJMAP_READS_HDF5 ? "scan_001.h5: not an HDF5 file\n"
+                             : "scan_001.h5: this build of tjmap-grains reads no HDF5 maps (it "
+                               "was built without the HDF5 library)\n",
+            r.err);
+  EXPECT_EQ(std::vector<std::string>{"scan_001.h5"}, files_in(dir));
 }
 
 TEST(GrainsRun, AChannelTextFileGivesTheSameFilesOnOneCpuAndOnAll) {

@@ -34,7 +34,7 @@ read_result read_map(const std::string& text, std::optional<float> min_ci = std:
   read_result r;
   try {
     read_source_header(path, map_format::ang, r.source);
-    read_source_points(r.source, {min_ci, std::nullopt, symmetry}, threads);
+    read_source_points(r.source, {min_ci, std::nullopt, symmetry, {}}, threads);
   } catch (const refusal& e) {
     r.failure = "refused: " + std::string(e.what());
   } catch (const io_error& e) {

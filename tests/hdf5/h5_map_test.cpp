@@ -162,20 +162,47 @@ TEST(H5Map, BrukerAnglesInDegreesAndClassesFromTheSpaceGroup) {
   EXPECT_TRUE(h.warnings.empty()) << h.warnings.front();
 }
 
-TEST(H5Map, MapOfMoreThanOneBlockOfPoints) {
-  // Above the reader's block of 2^20 points, so that the datasets are read in blocks and
-  // the n x 3 angles are spread over the arrays block by block.
+TEST(H5Map, SinglePrecisionStepsAndOriginAreTheDecimalsTheyStandFor) {
+  // Oxford stores its steps and coordinates as floats: 0.1f is 0.100000001490116 as a
+  // double, and a grid made of that would put the last point at 299.9000045 instead of
+  // 299.9. A file without phase groups names no phase, and says where it looked.
   scratch_dir dir;
-  const map_values m = square_map(1100, 1000, 0.1, 0.1, 0, 0);
+  const map_values m = square_map(3000, 2, 0.1, 0.1, 10.3, 0);
   {
-    h5_writer w(dir.file("big.h5oina"));
+    h5_writer w(dir.file("map.h5oina"));
     write_oxford(w, m);
+    w.remove("1/EBSD/Header/Phases");
   }
-  const h5_map h = read_h5_map(dir.file("big.h5oina"), std::nullopt);
-  expect_points(h, m, {"Band Contrast", "Band Slope", "MAD"});
-  EXPECT_DOUBLE_EQ(h.x.back(), 1099 * h.xstep);
-  EXPECT_DOUBLE_EQ(h.y.back(), 999 * h.ystep);
+  const h5_map h = read_h5_map(dir.file("map.h5oina"), std::nullopt);
+  EXPECT_EQ(h.xstep, 0.1);
+  EXPECT_EQ(h.ystep, 0.1);
+  EXPECT_EQ(h.x[0], 10.3);
+  EXPECT_EQ(h.x[2999], 10.3 + 2999 * 0.1);
+  EXPECT_EQ(h.y[3000], 0.1);
+  EXPECT_TRUE(h.phases.empty());
+  EXPECT_EQ(h.phases_group, "1/EBSD/Header/Phases");
   EXPECT_TRUE(h.warnings.empty()) << h.warnings.front();
+}
+
+TEST(H5Map, ManyBlocksReadStraightFromTheFileOrThroughTheLibraryAlike) {
+  // More points than three blocks, their last one short: read straight from a file of
+  // contiguous datasets on one thread and on several, and through the library from one of
+  // compressed chunks, the values are the same.
+  const map_values m = square_map(330, 301, 0.1, 0.1, 0, 0);
+  for (const bool chunked : {false, true})
+    for (const int threads : {1, 4}) {
+      SCOPED_TRACE(std::string(chunked ? "chunked" : "contiguous") + ", " +
+                   std::to_string(threads) + " threads");
+      scratch_dir dir;
+      {
+        h5_writer w(dir.file("big.h5oina"), true, chunked);
+        write_oxford(w, m);
+      }
+      const h5_map h = read_h5_map(dir.file("big.h5oina"), std::nullopt, threads);
+      expect_points(h, m, {"Band Contrast", "Band Slope", "MAD"});
+      expect_grid(h, std::vector<long>(301, 330), 0, 0);
+      EXPECT_TRUE(h.warnings.empty()) << h.warnings.front();
+    }
 }
 
 struct warning_case {
@@ -191,18 +218,6 @@ TEST(H5Map, WarningsOfAMapStillRead) {
   map_values short_rows = hexagonal_map(4, 3, 1.0, 0.866);
   short_rows.rows = 4;
   const std::vector<warning_case> cases = {
-      {"no phases group",
-       [&](h5_writer& w) {
-         write_oxford(w, square);
-         w.remove("1/EBSD/Header/Phases");
-       },
-       {"1/EBSD/Header/Phases: missing: the map names no phase"}},
-      {"no Fit",
-       [&](h5_writer& w) {
-         write_edax(w, square);
-         w.remove("Scan 1/EBSD/Data/Fit");
-       },
-       {"Scan 1/EBSD/Data/Fit: missing: the map has no Fit values"}},
       {"coordinates off the grid",
        [&](h5_writer& w) { write_bruker(w, off_grid); },
        {"Scan 0/EBSD/Data/X SAMPLE: point 2 (row 1, column 2) is at 1, more than half a step "

@@ -12,7 +12,7 @@ void check(herr_t status, const std::string& what) {
 
 }  // namespace
 
-h5_writer::h5_writer(const std::string& path, bool create) {
+h5_writer::h5_writer(const std::string& path, bool create, bool chunked) : chunked_(chunked) {
   file_ = create ? H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT)
                  : H5Fopen(path.c_str(), H5F_ACC_RDWR, H5P_DEFAULT);
   check(file_, "cannot open " + path);
@@ -29,11 +29,18 @@ void h5_writer::write(const std::string& name, hid_t file_type, hid_t mem_type,
                       const std::vector<hsize_t>& dims, const void* data) {
   const hid_t space = dims.empty() ? H5Screate(H5S_SCALAR)
                                    : H5Screate_simple(int(dims.size()), dims.data(), nullptr);
-  const hid_t d =
-      H5Dcreate2(file_, name.c_str(), file_type, space, links_, H5P_DEFAULT, H5P_DEFAULT);
+  const hid_t create = H5Pcreate(H5P_DATASET_CREATE);
+  if (chunked_ && !dims.empty() && dims[0] > 1) {
+    std::vector<hsize_t> chunk = dims;
+    chunk[0] = std::min<hsize_t>(dims[0], 1000);
+    H5Pset_chunk(create, int(chunk.size()), chunk.data());
+    if (H5Zfilter_avail(H5Z_FILTER_DEFLATE) > 0) H5Pset_deflate(create, 4);
+  }
+  const hid_t d = H5Dcreate2(file_, name.c_str(), file_type, space, links_, create, H5P_DEFAULT);
   check(d, "cannot create " + name);
   check(H5Dwrite(d, mem_type, H5S_ALL, H5S_ALL, H5P_DEFAULT, data), "cannot write " + name);
   H5Dclose(d);
+  H5Pclose(create);
   H5Sclose(space);
 }
 

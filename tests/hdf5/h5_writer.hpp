@@ -37,8 +37,10 @@ inline hid_t native_type<std::uint8_t>() {
 
 class h5_writer {
  public:
-  /// Creates the file at path (replacing it), or opens it to change it.
-  explicit h5_writer(const std::string& path, bool create = true);
+  /// Creates the file at path (replacing it), or opens it to change it. With chunked, every
+  /// dataset of more than one value is stored in compressed chunks (as the library alone
+  /// reads them), else contiguous.
+  explicit h5_writer(const std::string& path, bool create = true, bool chunked = false);
   ~h5_writer();
   h5_writer(const h5_writer&) = delete;
   h5_writer& operator=(const h5_writer&) = delete;
@@ -76,6 +78,7 @@ class h5_writer {
 
   hid_t file_ = -1;
   hid_t links_ = -1;  // link creation: intermediate groups made as needed
+  bool chunked_ = false;
 };
 
 }  // namespace tjmap::test

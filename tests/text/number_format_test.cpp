@@ -47,6 +47,10 @@ std::vector<float> sample_floats() {
   for (int k = 0; k < 40000; ++k) {
     v.push_back(std::bit_cast<float>(std::uint32_t(rng())));
     v.push_back(float(int(rng() % 2000001) - 1000000) / 1024.0f);
+    // Decimals as the maps write them, and the floats beside them: near the ties of
+    // rounding to five decimals.
+    const float decimal = float(int(rng() % 20000001) - 10000000) / 100000.0f;
+    v.insert(v.end(), {decimal, std::nextafter(decimal, 1e30f), std::nextafter(decimal, -1e30f)});
   }
   return v;
 }
@@ -54,7 +58,7 @@ std::vector<float> sample_floats() {
 TEST(NumberFormat, FixedFormsWriteWhatPercentFWrites) {
   std::mt19937 rng(11);
   for (float v : sample_floats()) {
-    const int decimals = int(rng() % 8), width = int(rng() % 14);
+    const int decimals = int(rng() % 11), width = int(rng() % 14);
     const std::string expected = printf_text("%*.*f", width, decimals, double(v));
     char out[512];
     char* end = put_fixed_right(out, v, width, decimals);
