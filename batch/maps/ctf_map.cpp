@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "maps/phase_codes.hpp"
 #include "maps/piece_reader.hpp"
 #include "input/grid_survey.hpp"
 #include "input/number_scan.hpp"
@@ -89,8 +90,6 @@ std::string line_message(const std::string& path, long line, const ctf_line& d) 
          column_names[d.bad_field - 1] + "), found '" + found + "'";
 }
 
-constexpr std::uint8_t phase_zero = 0;
-
 /// How a Channel Text File's data line is taken: its phase, coordinates, angles and the
 /// columns the grain map carries over. A damaged line is counted: a file cut short ends
 /// in one, and the lines after the last complete row are not looked at.
@@ -102,6 +101,7 @@ struct ctf_lines {
     long data_lines = 0;    ///< lines that are not blank
     bool last_bad = false;  ///< the piece's last line is damaged
     float max_angle = 0;
+    phase_codes phases;
   };
 
   const std::string& path;
@@ -123,23 +123,22 @@ struct ctf_lines {
       ++r.data_lines;
       return line_kind::damaged;
     }
-    ++r.data_lines;
     const std::size_t slot = at.slot;
     const float f = d.v[0];
-    const std::uint8_t phase = f >= 0 && f < float(phase_none) && f == std::floor(f)
-                                   ? std::uint8_t(f)
-                                   : phase_unreadable;
+    const std::uint8_t phase = r.phases.code(f, at.line, r.data_lines);
+    ++r.data_lines;
+    const bool phase_zero = f == 0;  // not indexed
     pts.q[slot] = {d.v[5], d.v[6], d.v[7], 0.0f};
     pts.x[slot] = d.xy[0];
     pts.y[slot] = d.xy[1];
     pts.phase[slot] = phase;
     columns.iq[slot] = d.v[9];
-    columns.ci[slot] = phase == phase_zero ? -1.0f : 1.0f;
-    columns.phase[slot] = phase == phase_unreadable ? 0 : phase;
+    columns.ci[slot] = phase_zero ? -1.0f : 1.0f;
+    columns.phase[slot] = phase == phase_unreadable ? 0 : std::int32_t(f);
     columns.sem[slot] = d.v[10];
     columns.fit[slot] = d.v[8];
     for (int i = 5; i < 8; ++i) r.max_angle = std::max(r.max_angle, d.v[i]);
-    pts.indexed[slot] = phase != phase_zero && !(min_mad && d.v[8] > *min_mad);
+    pts.indexed[slot] = !phase_zero && !(min_mad && d.v[8] > *min_mad);
     return line_kind::point;
   }
 };
@@ -165,7 +164,7 @@ ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
   map.points.resize_points(std::size_t(lines));
   result.columns.resize(std::size_t(lines));
   ctf_lines format{path, map.points, result.columns, min_mad};
-  const auto results = parse_pieces(map, fd, threads, buffers, format);
+  auto results = parse_pieces(map, fd, threads, buffers, format);
 
   // The lines that count: a damaged last line without a line feed is what is left of a
   // line cut off.
@@ -193,6 +192,15 @@ ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
     if (r.bad_line != 0 && before + r.bad_before < keep) throw io_error(r.message);
     map.max_angle = std::max(map.max_angle, r.max_angle);
     before += r.data_lines;
+  }
+  before = 0;
+  for (std::size_t k = 0; k < results.size(); ++k) {
+    phase_codes& phases = results[k].phases;
+    if (phases.too_many_line != 0 && before + phases.too_many_before < keep)
+      refuse_too_many_phases(path, "line " + std::to_string(phases.too_many_line),
+                             phases.too_many_id);
+    before += results[k].data_lines;
+    map.pieces[k].phase_ids = std::move(phases.ids);
   }
   number_pieces(map, keep);
   // The kept points, in order, without the places of the blank lines.

@@ -18,8 +18,9 @@ namespace tjmap {
 
 struct ctf_map {
   /// The points as the layout takes them: q holds Euler1, Euler2, Euler3 in degrees (and
-  /// 0), phase the phase of the first column (phase_unreadable when it is no whole number
-  /// 0 to 253), indexed 0 for phase 0 and a MAD above the minimum.
+  /// 0), phase the place of the first column's phase id in its piece's phase_ids
+  /// (phase_unreadable when it is no whole number), indexed 0 for phase 0 and a MAD above
+  /// the minimum.
   text_map map;
   ang_columns columns;
   long data_lines = 0;     ///< data lines of the file (a line cut off in the middle not counted)

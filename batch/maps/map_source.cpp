@@ -60,6 +60,7 @@ void read_source_points(source_map& m, const source_options& o, int threads,
     read_ang_map(m.text, m.path, m.ang.nheader, o.min_ci, threads, progress);
     check_points(m.path, m.text, m.ang.nheader);
     rules.max_angle = m.text.max_angle;
+    rules.pieces = &m.text.pieces;
     m.layout = lay_out_points(m.text.points, rules, m.ang.grid, m.ang.phases, o.symmetry, threads);
     return;
   }
@@ -73,6 +74,7 @@ void read_source_points(source_map& m, const source_options& o, int threads,
   rules.grid_from_shift = true;
   rules.phase_value = "first";
   rules.phase_lines = true;
+  rules.pieces = &m.text.pieces;
   m.layout = lay_out_points(m.text.points, rules, h.grid(), h.blocks(), o.symmetry, threads);
   m.warnings = ctf_grid_warnings(h, ctf.data_lines, ctf.cut_short, m.text.points.npoints(),
                                  m.layout);

@@ -107,6 +107,27 @@ TEST(CtfMap, EveryLaueGroupAndAHexagonalGridOfEquallyLongRows) {
             r.source.warnings[0]);
 }
 
+TEST(CtfMap, HundredsOfPhaseLines) {
+  ctf_map_spec s;
+  s.nrows = 2;
+  s.ncols = 4;
+  s.phases.clear();
+  for (int k = 1; k <= 300; ++k)
+    s.phases.push_back("1;1;1\t90;90;90\tP" + std::to_string(k) + "\t" +
+                       std::to_string(k == 300 ? 9 : 11) + "\t0");
+  s.phase = [](int, int c) { return c < 2 ? 1 : 300; };
+  const ctf_result r = read_ctf(test::ctf_map_text(s));
+  ASSERT_EQ("", r.failure);
+  const map_points& p = r.source.text.points;
+  for (long i = 0; i < p.npoints(); ++i) {
+    const int number = r.source.layout.phase_numbers.at(p.phase[std::size_t(i)]);
+    EXPECT_EQ(i % 4 < 2 ? 1 : 300, number);
+    EXPECT_EQ(number, r.source.columns.phase[std::size_t(i)]);
+    EXPECT_EQ(i % 4 < 2 ? 3 : 2, p.phase_class.at(p.phase[std::size_t(i)]));  // cubic, hexagonal
+  }
+  EXPECT_EQ(300u, r.source.phases.size());  // the grain map describes every phase line
+}
+
 TEST(CtfMap, AFileCutShortKeepsItsCompleteRows) {
   ctf_map_spec s;
   s.nrows = 6;

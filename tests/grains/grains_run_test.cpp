@@ -234,6 +234,19 @@ TEST(GrainsRun, PhasesKeepGrainsApartAndNeedAClass) {
     EXPECT_EQ(c.status, r.status) << r.err;
     EXPECT_EQ(0u, (c.status == 0 ? r.out : r.err).find(c.out_or_err)) << r.out << r.err;
   }
+  // Any whole number is a phase of its own, and the grain table names it.
+  s.phase_header = "# Phase 1\n# Symmetry 43\n";
+  for (const int right : {300, -1, 254}) {
+    scratch_dir dir;
+    s.phase = [right](int, int c) { return c < 5 ? 1 : right; };
+    dir.write("scan_001.ang", test::raw_map_text(s));
+    const run_result r = grains(dir, "--symmetry cubic scan_001.ang");
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(0u, r.out.find("scan_001.ang: 80 points, 0 unindexed, 2 grains")) << r.out;
+    EXPECT_NE(std::string::npos,
+              dir.read("scan_grains_001.csv").find("\n2," + std::to_string(right) + ",40,"))
+        << right;
+  }
 }
 
 TEST(GrainsRun, WarnsOfMoreGrainsAndSegmentsThanTjmapTakes) {
