@@ -18,6 +18,7 @@
 #include "io/console.hpp"
 #include "io/file_io.hpp"
 #include "io/io_error.hpp"
+#include "io/replacement_set.hpp"
 #include "reconstruct/reconstruction.hpp"
 #include "text/case_insensitive.hpp"
 #include "threads/worker_pool.hpp"
@@ -52,7 +53,14 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
   source_map m;
   read_source_header(path, format_of_extension(name.extension), m);
   const map_layout& layout = m.layout;
-  std::optional<replacement_file> map_file;
+  // The map's files are put in place together, or none of them; another run writing them
+  // waits until this one is done.
+  replacement_set files(name.folder + grain_map);
+  auto add_grain_map = [&] {
+    return &files.add(name.folder + grain_map, "cannot create the grain map",
+                      "cannot close the grain map", "cannot put the grain map in place");
+  };
+  replacement_file* map_file = nullptr;
   piece_progress progress;  // before the writer, which tells it when it stops
   std::optional<grain_map_writer> writer;
   int working = threads;
@@ -63,7 +71,7 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
     // the end. A name that cannot be created now is tried again, and its failure told, in
     // its turn below.
     try {
-      map_file.emplace(name.folder + grain_map, "cannot create the grain map");
+      map_file = add_grain_map();
     } catch (const io_error&) {
     }
     if (map_file) writer.emplace(m.text, *map_file, threads, &progress);
@@ -86,7 +94,7 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
   if (!m.rewritable()) {
     // A grain map made from the points: their coordinates and columns, angles in radians.
     texts = grain_angle_texts(r, false);
-    map_file.emplace(name.folder + grain_map, "cannot create the grain map");
+    map_file = add_grain_map();
     write_generated_grain_map(points, m.columns, generated_grain_map_header(file_part(path), m),
                               r.grain_of, texts, *map_file, threads);
   }
@@ -97,23 +105,21 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
   if (m.rewritable()) {
     texts = grain_angle_texts(r, layout.degrees);
     if (!map_file) {
-      map_file.emplace(name.folder + grain_map, "cannot create the grain map");
+      map_file = add_grain_map();
       writer.emplace(m.text, *map_file, threads);
     }
     writer->finish(r.grain_of, texts);
   }
-  replacement_file segment_file(name.folder + segments, "cannot create the segment file");
+  replacement_file& segment_file =
+      files.add(name.folder + segments, "cannot create the segment file",
+                "cannot close the segment file", "cannot put the segment file in place");
   write_text_file(segment_file_text({file_part(path), o.text(), number}, r),
                   "cannot write the segment file", segment_file);
-  replacement_file table_file(name.folder + table, "cannot create the grain table");
+  replacement_file& table_file =
+      files.add(name.folder + table, "cannot create the grain table",
+                "cannot close the grain table", "cannot put the grain table in place");
   write_text_file(grain_table_text(r, layout, texts), "cannot write the grain table", table_file);
-  // All three closed first, so that a failure there leaves none of them; then renamed.
-  map_file->close("cannot close the grain map");
-  segment_file.close("cannot close the segment file");
-  table_file.close("cannot close the grain table");
-  map_file->commit("cannot close the grain map", "cannot put the grain map in place");
-  segment_file.commit("cannot close the segment file", "cannot put the segment file in place");
-  table_file.commit("cannot close the grain table", "cannot put the grain table in place");
+  files.commit();
 
   const long ngrains = long(r.grains.size());
   if (ngrains > grain_limit)

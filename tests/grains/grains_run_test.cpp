@@ -130,6 +130,76 @@ TEST(GrainsRun, SeriesStopsAtTheMapThatFails) {
   }
 }
 
+TEST(GrainsRun, AMapsFilesAreReplacedAllOrNone) {
+  // Whichever of the three names cannot be written (a directory there), the run fails
+  // naming it, and the files there before stay as they were; a temporary that a run
+  // killed outright left is cleared, and nothing else is left.
+  const struct {
+    const char* name;
+    const char* what;
+  } files[] = {{"scan_grains_001.ang", "grain map"},
+               {"scan_grains_tj_001.txt", "segment file"},
+               {"scan_grains_001.csv", "grain table"}};
+  for (const auto& bad : files) {
+    SCOPED_TRACE(bad.name);
+    scratch_dir dir;
+    dir.write("scan_001.ang", test::raw_map_text({}));
+    for (const auto& f : files)
+      if (&f != &bad) dir.write(f.name, std::string("an earlier ") + f.what + "\n");
+    std::filesystem::create_directory(dir.path() / bad.name);
+    auto the_others = [&] {
+      std::vector<std::string> v;
+      for (const auto& f : files)
+        if (&f != &bad) v.push_back(dir.read(f.name));
+      return v;
+    };
+    const std::vector<std::string> earlier = the_others();
+    dir.write(std::string(files[1].name) + ".partial-0123456789ab", "left by a killed run");
+    const run_result r = grains(dir, "scan_001.ang");
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(std::string(bad.name) + ": cannot put the " + bad.what + " in place: Is a directory\n",
+              r.err);
+    EXPECT_EQ(earlier, the_others());
+    EXPECT_EQ((std::vector<std::string>{"scan_001.ang", "scan_grains_001.ang",
+                                        "scan_grains_001.csv", "scan_grains_tj_001.txt"}),
+              files_in(dir));
+  }
+}
+
+TEST(GrainsRun, RunsThatWriteTheSameFilesTakeTurns) {
+  scratch_dir dir;
+  raw_map_spec s;
+  s.nrows = 120;
+  s.ncols = 120;
+  s.grain = [](int r, int c) { return (r / 12) * 10 + c / 12; };
+  dir.write("scan_001.ang", test::raw_map_text(s));
+  const char* names[] = {"scan_grains_001.ang", "scan_grains_tj_001.txt", "scan_grains_001.csv"};
+  auto the_files = [&] {
+    std::vector<std::string> v;
+    for (const char* n : names) v.push_back(dir.read(n));
+    return v;
+  };
+  std::vector<std::vector<std::string>> alone;  // what each --angle writes by itself
+  for (const char* angle : {"3", "40"}) {
+    ASSERT_EQ(0, grains(dir, std::string("--angle ") + angle + " scan_001.ang").status);
+    alone.push_back(the_files());
+  }
+  ASSERT_NE(alone[0], alone[1]);
+  const std::string one = "'" TJMAP_GRAINS_BINARY "' --angle ";
+  std::string eight = "(";
+  for (int k = 0; k < 8; ++k) eight += one + (k % 2 ? "40" : "3") + " scan_001.ang & ";
+  eight += "wait)";
+  for (int round = 0; round < 3; ++round) {
+    const run_result r = run_in(dir, eight);
+    EXPECT_EQ("", r.err);
+    const auto now = the_files();
+    EXPECT_TRUE(now == alone[0] || now == alone[1]) << "a mixed set, round " << round;
+    EXPECT_EQ((std::vector<std::string>{"scan_001.ang", "scan_grains_001.ang",
+                                        "scan_grains_001.csv", "scan_grains_tj_001.txt"}),
+              files_in(dir));
+  }
+}
+
 TEST(GrainsRun, SameFilesOnOneCpuAndOnAll) {
   scratch_dir dir;
   raw_map_spec s;
