@@ -143,6 +143,45 @@ struct ctf_lines {
   }
 };
 
+/// The data lines of a file shorter than its grid up to the end of its last complete row,
+/// of the first `whole_lines` (blank lines not counted): the rows are runs of points of one
+/// y, and a last row is complete when it holds no damaged line and as many lines as the
+/// rows of its turn (odd rows as row 1, even rows as row 2; the second of two rows as row
+/// 1). A single row is kept whole; damaged lines after the last point are the cut's.
+long lines_of_complete_rows(const map_points& pts, long whole_lines) {
+  long line = 0;            // data lines so far
+  long rows = 0;            // rows ended so far
+  long row_begin = 0;       // the line the last row begins at
+  long row1 = 0, row2 = 0;  // lines of rows 1 and 2
+  long end = 0;             // one past the last line that holds a point
+  long last_damaged = -1;
+  bool any = false;
+  double y = 0;
+  const std::size_t slots = pts.indexed.size();
+  for (std::size_t s = 0; s < slots && line < whole_lines; ++s) {
+    const std::uint8_t mark = pts.indexed[s];
+    if (mark == blank_place) continue;
+    if (mark == damaged_place) {
+      last_damaged = line;
+    } else {
+      if (any && pts.y[s] != y) {
+        if (++rows == 1) row1 = line - row_begin;
+        if (rows == 2) row2 = line - row_begin;
+        row_begin = line;
+      }
+      any = true;
+      y = pts.y[s];
+      end = line + 1;
+    }
+    ++line;
+  }
+  if (rows == 0) return end;
+  const long last = rows + 1;
+  const long turn = last == 2 || last % 2 == 1 ? row1 : row2;
+  const bool complete = end - row_begin >= turn && last_damaged < row_begin;
+  return complete ? end : row_begin;
+}
+
 }  // namespace
 
 ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
@@ -182,7 +221,8 @@ ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
   const long xcells = header.xcells.value_or(0), ycells = header.ycells.value_or(0);
   if (xcells > 0 && ycells > 0 && whole_lines < long(xcells) * long(ycells)) {
     result.cut_short = true;
-    keep = whole_lines / xcells * xcells;
+    keep = lines_of_complete_rows(map.points, whole_lines);
+    result.rows_dropped = keep < whole_lines;
     data_lines = whole_lines;
   }
   result.data_lines = data_lines;
@@ -217,15 +257,21 @@ bool steps_agree(float a, float b) { return std::fabs(a - b) <= 0.01f * std::max
 }  // namespace
 
 std::vector<std::string> ctf_grid_warnings(const ctf_header& h, long data_lines,
-                                           bool cut_short, long npoints,
+                                           bool cut_short, bool rows_dropped, long npoints,
                                            const map_layout& layout) {
   std::vector<std::string> w;
-  if (cut_short) {
+  const long row = std::max(layout.row1_length, layout.row2_length);
+  // Lines left out, or fewer rows than YCells as long as XCells says: the file is cut
+  // short. Else the header's grid is wrong (or counts a hexagonal grid's shorter rows as
+  // long ones), and its values that disagree say so.
+  const bool short_file =
+      cut_short && (rows_dropped || (*h.xcells == row && layout.nrows < *h.ycells));
+  if (short_file) {
     const long xcells = *h.xcells, ycells = *h.ycells;
     w.push_back("the file ends after " + std::to_string(data_lines) + " of the " +
                 std::to_string(xcells * ycells) + " points of its grid (XCells " +
                 std::to_string(xcells) + ", YCells " + std::to_string(ycells) + "): its " +
-                std::to_string(npoints / std::max(1L, xcells)) + " complete rows are read, " +
+                std::to_string(layout.nrows) + " complete rows are read, " +
                 std::to_string(npoints) + " points");
   }
   if (npoints == 0) return w;
@@ -233,10 +279,9 @@ std::vector<std::string> ctf_grid_warnings(const ctf_header& h, long data_lines,
     w.push_back(std::string("the header states ") + key + " " + stated + ", the coordinates give " +
                 found + ": the coordinates are used");
   };
-  const long row = std::max(layout.row1_length, layout.row2_length);
   if (h.xcells && *h.xcells != row)
     disagree("XCells", std::to_string(*h.xcells), std::to_string(row) + " points a row");
-  if (h.ycells && *h.ycells != layout.nrows && !cut_short)
+  if (h.ycells && *h.ycells != layout.nrows && !short_file)
     disagree("YCells", std::to_string(*h.ycells), std::to_string(layout.nrows) + " rows");
   if (h.xstep && layout.nrows > 0 && !steps_agree(*h.xstep, layout.xstep))
     disagree("XStep", general_text(*h.xstep), general_text(layout.xstep));

@@ -76,7 +76,8 @@ void read_source_points(source_map& m, const source_options& o, int threads,
   rules.phase_lines = true;
   rules.pieces = &m.text.pieces;
   m.layout = lay_out_points(m.text.points, rules, h.grid(), h.blocks(), o.symmetry, threads);
-  m.warnings = ctf_grid_warnings(h, ctf.data_lines, ctf.cut_short, m.text.points.npoints(),
+  m.warnings = ctf_grid_warnings(h, ctf.data_lines, ctf.cut_short, ctf.rows_dropped,
+                                 m.text.points.npoints(),
                                  m.layout);
   m.source_kind = "a Channel Text File";
   for (const ctf_phase& p : h.phases) {

@@ -174,6 +174,64 @@ TEST(CtfMap, AFileCutShortKeepsItsCompleteRows) {
   }
 }
 
+TEST(CtfMap, TheCoordinatesDecideTheGridAndNoPointIsLost) {
+  ctf_map_spec s;  // 8 rows of 10 points
+  auto with_cells = [](std::string text, const std::string& x, const std::string& y) {
+    text.replace(text.find("XCells\t10"), 9, "XCells\t" + x);
+    text.replace(text.find("YCells\t8"), 8, "YCells\t" + y);
+    return text;
+  };
+  ctf_map_spec cut = s;
+  cut.lines = 55;  // five rows and a half
+  ctf_map_spec hex = s;  // rows of 10 and 9 points by turns: 76 points
+  hex.hexagonal = true;
+  hex.even_rows_shorter = true;
+  ctf_map_spec hex_cut = hex;
+  hex_cut.lines = 42;  // five rows and a half
+  auto hex_text = [](const ctf_map_spec& spec) {
+    std::string text = test::ctf_map_text(spec);
+    return text.replace(text.find("YStep\t1"), 7, "YStep\t0.866025");
+  };
+  const std::string xcells_says = "the header states XCells ";
+  const struct {
+    std::string text;
+    long npoints, nrows;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {with_cells(test::ctf_map_text(s), "11", "8"), 80, 8,
+       {xcells_says + "11, the coordinates give 10 points a row: the coordinates are used"}},
+      {with_cells(test::ctf_map_text(s), "1000", "8"), 80, 8,
+       {xcells_says + "1000, the coordinates give 10 points a row: the coordinates are used"}},
+      {with_cells(test::ctf_map_text(s), "9", "8"), 80, 8,
+       {xcells_says + "9, the coordinates give 10 points a row: the coordinates are used"}},
+      // A file cut short loses its last row, cut off, whatever XCells says.
+      {with_cells(test::ctf_map_text(cut), "11", "8"), 50, 5,
+       {"the file ends after 55 of the 88 points of its grid (XCells 11, YCells 8): its 5 "
+        "complete rows are read, 50 points",
+        xcells_says + "11, the coordinates give 10 points a row: the coordinates are used"}},
+      {with_cells(test::ctf_map_text(cut), "10", "8"), 50, 5,
+       {"the file ends after 55 of the 80 points of its grid (XCells 10, YCells 8): its 5 "
+        "complete rows are read, 50 points"}},
+      // A hexagonal grid of shorter even rows is fewer points than XCells x YCells.
+      {with_cells(hex_text(hex), "10", "8"), 76, 8, {}},
+      {with_cells(hex_text(hex_cut), "10", "8"), 38, 4,
+       {"the file ends after 42 of the 80 points of its grid (XCells 10, YCells 8): its 4 "
+        "complete rows are read, 38 points"}},
+      // Whole rows, fewer than YCells: the file ends early, as the header tells its rows.
+      {with_cells(test::ctf_map_text(s), "10", "9"), 80, 8,
+       {"the file ends after 80 of the 90 points of its grid (XCells 10, YCells 9): its 8 "
+        "complete rows are read, 80 points"}},
+  };
+  for (const auto& c : cases) {
+    const ctf_result r = read_ctf(c.text);
+    ASSERT_EQ("", r.failure);
+    EXPECT_EQ(c.npoints, r.source.text.points.npoints());
+    EXPECT_EQ(c.nrows, r.source.layout.nrows);
+    EXPECT_EQ(10, r.source.layout.row1_length);
+    EXPECT_EQ(c.warnings, r.source.warnings);
+  }
+}
+
 TEST(CtfMap, DamagedLinesAndHeaders) {
   ctf_map_spec s;
   s.nrows = 2;
