@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "maps/phase_codes.hpp"
+#include "maps/possible_angles.hpp"
 #include "maps/piece_reader.hpp"
 #include "input/grid_survey.hpp"
 #include "input/number_scan.hpp"
@@ -137,7 +138,8 @@ struct ctf_lines {
     columns.phase[slot] = phase == phase_unreadable ? 0 : std::int32_t(f);
     columns.sem[slot] = d.v[10];
     columns.fit[slot] = d.v[8];
-    for (int i = 5; i < 8; ++i) r.max_angle = std::max(r.max_angle, d.v[i]);
+    if (possible_angles(d.v + 5))
+      for (int i = 5; i < 8; ++i) r.max_angle = std::max(r.max_angle, d.v[i]);
     pts.indexed[slot] = !phase_zero && !(min_mad && d.v[8] > *min_mad);
     return line_kind::point;
   }

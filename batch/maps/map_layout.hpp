@@ -40,6 +40,7 @@ struct map_layout {
   long row2_length = 0;            ///< points of row 2 (row 1's with a single row)
   std::vector<int> phase_numbers;  ///< per phase index: the phase's number (its block's K)
   std::vector<std::string> notes;  ///< for the summary (a phase taken as cubic)
+  std::vector<std::string> warnings;  ///< of damaged angles and of the units, each a sentence
 };
 
 /// Turns the points into the reconstruction's input, in place. symmetry is a class code

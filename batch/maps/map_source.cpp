@@ -62,6 +62,7 @@ void read_source_points(source_map& m, const source_options& o, int threads,
     rules.max_angle = m.text.max_angle;
     rules.pieces = &m.text.pieces;
     m.layout = lay_out_points(m.text.points, rules, m.ang.grid, m.ang.phases, o.symmetry, threads);
+    m.warnings = m.layout.warnings;
     return;
   }
   const ctf_header& h = m.ctf;
@@ -77,8 +78,8 @@ void read_source_points(source_map& m, const source_options& o, int threads,
   rules.pieces = &m.text.pieces;
   m.layout = lay_out_points(m.text.points, rules, h.grid(), h.blocks(), o.symmetry, threads);
   m.warnings = ctf_grid_warnings(h, ctf.data_lines, ctf.cut_short, ctf.rows_dropped,
-                                 m.text.points.npoints(),
-                                 m.layout);
+                                 m.text.points.npoints(), m.layout);
+  m.warnings.insert(m.warnings.end(), m.layout.warnings.begin(), m.layout.warnings.end());
   m.source_kind = "a Channel Text File";
   for (const ctf_phase& p : h.phases) {
     source_phase s;

@@ -319,6 +319,25 @@ TEST(GrainsRun, PhasesKeepGrainsApartAndNeedAClass) {
   }
 }
 
+TEST(GrainsRun, ADamagedAngleIsInNoGrainAndTold) {
+  for (const char* angle : {"nan", "1e30"}) {
+    scratch_dir dir;
+    std::string text = test::raw_map_text({});
+    text.replace(text.rfind("\n", text.size() - 2) + 1, 7, angle);  // the last point's phi1
+    dir.write("scan_001.ang", text);
+    const run_result r = grains(dir, "--min-points 1 scan_001.ang");
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(0u, r.out.find("scan_001.ang: 80 points, 1 unindexed, 2 grains")) << r.out;
+    EXPECT_EQ("scan_001.ang: warning: 1 point has an angle that is no finite number of at most "
+              "720, point 80 (line 90) at x 9, y 7 (" +
+                  std::string(angle == std::string("nan") ? "nan" : "1e+30") +
+                  "): it belongs to no grain\n",
+              r.err);
+    const std::string table = dir.read("scan_grains_001.csv");
+    EXPECT_EQ(3, std::count(table.begin(), table.end(), '\n'));  // the header and two grains
+  }
+}
+
 TEST(GrainsRun, WarnsOfMoreGrainsAndSegmentsThanTjmapTakes) {
   scratch_dir dir;
   raw_map_spec s;

@@ -85,6 +85,60 @@ TEST(RawMap, DegreesWithTheirOwnMarkerAndZeroAngles) {
   EXPECT_EQ((point_array<std::uint8_t>{1, 0, 1, 1, 1, 1, 0}), r.source.text.points.indexed);
 }
 
+TEST(RawMap, DamagedAnglesAndUnitsDecidedByAFewPoints) {
+  // 200 points of two grains in radians; the points given get other first angles.
+  auto map_with = [](const std::vector<std::pair<int, std::string>>& changed) {
+    raw_map_spec s;
+    s.nrows = 20;
+    std::string text = test::raw_map_text(s);
+    for (const auto& [point, angle] : changed) {
+      std::size_t at = text.find("\n", text.find("# NROWS")) + 3;  // after "#\n"
+      for (int i = 0; i < point; ++i) at = text.find('\n', at) + 1;
+      text.replace(at, text.find(' ', at) - at, angle);
+    }
+    return text;
+  };
+  const std::string damaged_one = "1 point has an angle that is no finite number of at most 720, ";
+  const struct {
+    std::vector<std::pair<int, std::string>> changed;
+    bool degrees;
+    long in_no_grain;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {{}, false, 0, {}},
+      {{{33, "nan"}}, false, 1,
+       {damaged_one + "point 34 (line 44) at x 3, y 3 (nan): it belongs to no grain"}},
+      {{{33, "1e30"}}, false, 1,
+       {damaged_one + "point 34 (line 44) at x 3, y 3 (1e+30): it belongs to no grain"}},
+      {{{5, "-inf"}, {33, "720.5"}, {34, "inf"}}, false, 3,
+       {"3 points have an angle that is no finite number of at most 720, the first point 6 "
+        "(line 16) at x 5, y 0 (-inf): they belong to no grain"}},
+      // One stray angle above 2 pi makes the map degrees, as the rule has it, and is told.
+      {{{33, "6.303"}}, true, 0,
+       {"the angles are read as degrees because 1 point of the 200 that may belong to a grain "
+        "has an angle above 2 pi + 0.01, point 34 (line 44) at x 3, y 3 (6.303): if the map "
+        "is in radians, such points are damaged"}},
+      {{{33, "6.303"}, {34, "7"}}, true, 0, {}},  // 1 % of the points: not told
+  };
+  for (const auto& c : cases) {
+    const read_result r = read_map(map_with(c.changed));
+    ASSERT_EQ("", r.failure);
+    EXPECT_EQ(c.degrees, r.source.layout.degrees);
+    const auto& indexed = r.source.text.points.indexed;
+    EXPECT_EQ(c.in_no_grain, std::count(indexed.begin(), indexed.end(), 0));
+    EXPECT_EQ(c.warnings, r.source.warnings);
+  }
+  // A map in degrees, and the marker of degrees: no damaged angle, nothing told.
+  raw_map_spec s;
+  s.degrees = true;
+  s.grain = [](int r, int c) { return r == 1 && c == 1 ? -1 : 0; };
+  const read_result r = read_map(test::raw_map_text(s));
+  ASSERT_EQ("", r.failure);
+  EXPECT_TRUE(r.source.layout.degrees);
+  EXPECT_EQ(std::vector<std::string>{}, r.source.warnings);
+  EXPECT_EQ(1, std::count(r.source.text.points.indexed.begin(), r.source.text.points.indexed.end(), 0));
+}
+
 TEST(RawMap, MinimumConfidenceIndex) {
   raw_map_spec s;
   s.nrows = 1;
