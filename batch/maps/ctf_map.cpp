@@ -6,6 +6,7 @@
 
 #include "maps/phase_codes.hpp"
 #include "maps/possible_angles.hpp"
+#include "maps/grid_choice.hpp"
 #include "maps/piece_reader.hpp"
 #include "input/grid_survey.hpp"
 #include "input/number_scan.hpp"
@@ -251,12 +252,6 @@ ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
   result.columns.resize(std::size_t(map.points.npoints()));
   return result;
 }
-
-namespace {
-
-bool steps_agree(float a, float b) { return std::fabs(a - b) <= 0.01f * std::max(a, b); }
-
-}  // namespace
 
 std::vector<std::string> ctf_grid_warnings(const ctf_header& h, long data_lines,
                                            bool cut_short, bool rows_dropped, long npoints,

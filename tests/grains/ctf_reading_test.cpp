@@ -217,6 +217,12 @@ TEST(CtfMap, TheCoordinatesDecideTheGridAndNoPointIsLost) {
       {with_cells(hex_text(hex_cut), "10", "8"), 38, 4,
        {"the file ends after 42 of the 80 points of its grid (XCells 10, YCells 8): its 4 "
         "complete rows are read, 38 points"}},
+      // A step that is no step never agrees with the coordinates.
+      {[&] {
+         std::string t = test::ctf_map_text(s);
+         return t.replace(t.find("XStep\t1"), 7, "XStep\tinf");
+       }(),
+       80, 8, {"the header states XStep inf, the coordinates give 1: the coordinates are used"}},
       // Whole rows, fewer than YCells: the file ends early, as the header tells its rows.
       {with_cells(test::ctf_map_text(s), "10", "9"), 80, 8,
        {"the file ends after 80 of the 90 points of its grid (XCells 10, YCells 9): its 8 "
@@ -229,6 +235,7 @@ TEST(CtfMap, TheCoordinatesDecideTheGridAndNoPointIsLost) {
     EXPECT_EQ(c.nrows, r.source.layout.nrows);
     EXPECT_EQ(10, r.source.layout.row1_length);
     EXPECT_EQ(c.warnings, r.source.warnings);
+    EXPECT_EQ(1.0f, r.source.layout.xstep);
   }
 }
 

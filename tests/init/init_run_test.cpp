@@ -183,6 +183,25 @@ TEST(InitRun, TheCoordinatesWinOverAHeaderThatContradictsThem) {
   EXPECT_NE(std::string::npos, again.out.find("from the coordinates (the header states 12)"));
 }
 
+TEST(InitRun, AHeaderStepThatIsNoStepIsToldAndNotTaken) {
+  for (const char* step : {"inf", "nan", "0"}) {
+    SCOPED_TRACE(step);
+    scratch_dir dir;
+    map_spec m;
+    m.nrows = 3;
+    m.header = "# XSTEP: " + std::string(step) + "\n# YSTEP: 0.5\n";
+    dir.write("scan_001.ang", map_text(m));
+    const run_params p = init_then_tjmap(dir, "scan_001.ang", 18);
+    EXPECT_EQ(0.5f, p.xstep);
+    EXPECT_EQ(0.5f, p.ystep);
+    const auto again = run_init(dir, "--force scan_001.ang");
+    EXPECT_NE(std::string::npos,
+              again.err.find("scan_001.ang: warning: the header states XSTEP " + std::string(step) +
+                             ", the coordinates give 0.5: the coordinates are used\n"))
+        << again.err;
+  }
+}
+
 TEST(InitRun, TheRunOfNumbersEndsAtAGapAndEveryMapGetsItsPage) {
   scratch_dir dir;
   const std::string map = map_text(map_spec{});
