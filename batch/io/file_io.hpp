@@ -40,6 +40,11 @@ class owned_fd {
 /// Opens path for reading; failure: "PATH: cannot open: REASON".
 owned_fd open_for_reading(const std::string& path);
 
+/// Opens a map at path for reading, as open_for_reading does, without waiting on a FIFO:
+/// a name that is neither a regular file nor a directory (a FIFO, a device) would be read
+/// for ever or never, and is refused, "PATH: cannot read: not a plain file".
+owned_fd open_map_for_reading(const std::string& path);
+
 /// Opens path for reading, creating it empty when it does not exist; failure:
 /// "PATH: cannot open or create: REASON" (a directory is refused).
 owned_fd open_or_create(const std::string& path);

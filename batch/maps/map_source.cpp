@@ -4,7 +4,9 @@
 
 #include "maps/ang_map.hpp"
 #include "maps/ctf_map.hpp"
+#include "maps/nul_escaped.hpp"
 #include "maps/refusal.hpp"
+#include "io/file_io.hpp"
 #include "io/io_error.hpp"
 
 namespace tjmap {
@@ -38,6 +40,7 @@ std::string source_map::point_name(long i) const {
 void read_source_header(const std::string& path, map_format format, source_map& m) {
   m.path = path;
   m.format = format;
+  open_map_for_reading(path);  // a FIFO or a device is refused before it is read
   if (format == map_format::ang) {
     m.ang = read_map_header(path);
     return;
@@ -46,7 +49,7 @@ void read_source_header(const std::string& path, map_format format, source_map& 
   std::string mode = m.ctf.job_mode;
   for (char& c : mode) c = char(c | 0x20);
   if (!m.ctf.job_mode.empty() && mode != "grid")
-    throw refusal(path + ": its JobMode is " + m.ctf.job_mode +
+    throw refusal(path + ": its JobMode is " + nul_escaped(m.ctf.job_mode) +
                   ", not Grid: its points lie at scattered places, not on a grid, and "
                   "grains are reconstructed on a grid only");
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "maps/nul_escaped.hpp"
 #include "maps/phase_codes.hpp"
 #include "maps/refusal.hpp"
 #include "maps/text_map.hpp"
@@ -69,7 +70,7 @@ block_classes classes_of(const std::vector<phase_block>& blocks, int symmetry) {
   const phase_block& b = blocks[std::size_t(block)];
   if (b.laue_group)
     throw refusal(path + ": phase " + std::to_string(b.number) +
-                  (b.name.empty() ? "" : " (" + b.name + ")") + ", used by " + where +
+                  (b.name.empty() ? "" : " (" + nul_escaped(b.name) + ")") + ", used by " + where +
                   ": its Laue group " + std::to_string(*b.laue_group) +
                   " is none of 1 to 11: give its class with --symmetry");
   const std::string code = b.symmetry ? std::to_string(*b.symmetry) : b.symmetry_text;

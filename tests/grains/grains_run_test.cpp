@@ -3,6 +3,7 @@
 // on all, and tjmap-init and tjmap on what it writes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cmath>
@@ -588,6 +589,20 @@ TEST(GrainsRun, ChannelTextFilesRefusedOrUnreadable) {
        "scan_001.ctf: 80 points"},
       {with("1\t1.0000\t0.0000\t8\t", "1\t1.0000\t0.0000\t8.5.\t"), "", 1,
        "scan_001.ctf: line 17: expected a number as value 4 (Bands), found '8.5.'"},
+      // A NUL byte in what a message quotes is shown, and the message goes on after it.
+      {with("1\t1.0000\t0.0000\t8\t", std::string("1\t1.0000\t0.0000\t8\0x\t", 20)), "", 1,
+       "scan_001.ctf: line 17: expected a number as value 4 (Bands), found '8\\0x'\n"},
+      {with("JobMode\tGrid", std::string("JobMode\tBeam\0Scan", 17)), "", 2,
+       "scan_001.ctf: its JobMode is Beam\\0Scan, not Grid"},
+      // No phase line, or "Phases 0": a point of a phase has no class.
+      {with("Phases\t1\r\n9.541;17.74;5.295\t90;103.67;90\tGlaucophane\t2\t12\r\n",
+            "Phases\t0\r\n"),
+       "", 2,
+       "scan_001.ctf: phase 1 of point 1 (line 15) at x 0, y 0 has no phase line in the header "
+       "(it lists 0): give its class with --symmetry\n"},
+      {with("Phases\t1\r\n9.541;17.74;5.295\t90;103.67;90\tGlaucophane\t2\t12\r\n", ""), "", 2,
+       "scan_001.ctf: phase 1 of point 1 (line 14) at x 0, y 0 has no phase line in the header "
+       "(it lists 0): give its class with --symmetry\n"},
   };
   for (const auto& c : cases) {
     scratch_dir dir;
@@ -608,6 +623,33 @@ TEST(GrainsRun, ChannelTextFilesRefusedOrUnreadable) {
   EXPECT_EQ(2, mad.status);
   EXPECT_EQ(0u, mad.err.find("scan_001.ang: --min-mad takes the MAD of a Channel Text File"))
       << mad.err;
+}
+
+TEST(GrainsRun, MapsThatCannotBeReadAsTjmapReadsThemAreRefusedAtOnce) {
+  scratch_dir dir;
+  // A carriage return without a line feed in the header, as tjmap refuses it.
+  std::string text = test::raw_map_text({});
+  text.replace(text.find("\n# GRID"), 1, "\r");
+  dir.write("scan_001.ang", text);
+  ASSERT_EQ(0, ::mkfifo(dir.file("fifo_001.ang").c_str(), 0644));
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "zero_001.ang");
+  const struct {
+    const char* map;
+    std::string message;
+  } cases[] = {
+      {"scan_001.ang",
+       "scan_001.ang: line 3: a carriage return without a line feed after it (old Mac line "
+       "ends); lines must end in a line feed, or CR LF\n"},
+      {"fifo_001.ang", "fifo_001.ang: cannot read: not a plain file\n"},
+      {"zero_001.ang", "zero_001.ang: cannot read: not a plain file\n"},
+  };
+  for (const auto& c : cases) {
+    const run_result r = run_in(dir, "timeout 20 '" TJMAP_GRAINS_BINARY "' " + std::string(c.map));
+    EXPECT_EQ(1, r.status) << c.map;  // not 124: it was not read for ever
+    EXPECT_EQ(c.message, r.err);
+  }
+  EXPECT_EQ((std::vector<std::string>{"fifo_001.ang", "scan_001.ang", "zero_001.ang"}),
+            files_in(dir));
 }
 
 TEST(GrainsRun, AChannelTextFileGivesTheSameFilesOnOneCpuAndOnAll) {

@@ -2,6 +2,7 @@
 // wrote; what both print, their exit statuses and the pages tjmap draws.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -399,6 +400,28 @@ TEST(InitRun, DamagedOrMissingMapsExitWithOneNamingFileAndLine) {
   EXPECT_FALSE(dir.exists("scan_002.ang"));  // never created
   dir.write("scan_003.ang", "# only a header\n");
   EXPECT_EQ(1, run_init(dir, "scan_003.ang").status);
+  // As tjmap reads it: a carriage return without a line feed in the header is an error.
+  dir.write("scan_004.ang", "# header\r# more\n0.1 0.2 0.3 0 0\n");
+  r = run_init(dir, "scan_004.ang");
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("scan_004.ang: line 1: a carriage return without a line feed after it (old Mac "
+            "line ends); lines must end in a line feed, or CR LF\n",
+            r.err);
+  // A map that is no regular file is refused at once rather than read for ever.
+  ASSERT_EQ(0, ::mkfifo(dir.file("scan_005.ang").c_str(), 0644));
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "scan_006.ang");
+  for (const char* map : {"scan_005.ang", "scan_006.ang"}) {
+    const std::string cmd = "cd '" + dir.path().string() + "' && timeout 20 '" TJMAP_INIT_BINARY
+                            "' --force " + map + " 2>&1 >/dev/null";
+    std::FILE* p = ::popen(cmd.c_str(), "r");
+    char line[256] = {};
+    const bool said = std::fgets(line, sizeof line, p) != nullptr;
+    const int raw = ::pclose(p);
+    EXPECT_TRUE(said);
+    EXPECT_EQ(1, WIFEXITED(raw) ? WEXITSTATUS(raw) : -1);  // not 124: it was not read for ever
+    EXPECT_EQ(std::string(map) + ": cannot read: not a plain file\n", line);
+  }
+  EXPECT_FALSE(dir.exists("input.txt"));
 }
 
 TEST(InitRun, HelpFitsOneScreenAndVersionNamesTheProgram) {
