@@ -53,7 +53,8 @@ std::string temporary_name(const std::string& target_path) {
 bool is_temporary_of(std::string_view entry, std::string_view base) {
   if (base.size() > base_room) return false;
   if (entry.size() != base.size() + temporary_suffix.size() + temporary_tag_size ||
-      !entry.starts_with(base) || entry.substr(base.size(), temporary_suffix.size()) != temporary_suffix)
+      !entry.starts_with(base) ||
+      entry.substr(base.size(), temporary_suffix.size()) != temporary_suffix)
     return false;
   for (const char c : entry.substr(base.size() + temporary_suffix.size()))
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;

@@ -87,7 +87,8 @@ std::string line_message(const std::string& path, long line, const ctf_line& d) 
     return m + std::to_string(d.fields) + " values, expected at least " +
            std::to_string(ctf_required_columns) +
            " (Phase X Y Bands Error Euler1 Euler2 Euler3 MAD)";
-  std::string found = nul_escaped(std::string_view(d.bad_text, std::min<std::size_t>(d.bad_size, 40)));
+  std::string found =
+      nul_escaped(std::string_view(d.bad_text, std::min<std::size_t>(d.bad_size, 40)));
   if (d.bad_size > 40) found += "...";
   return m + "expected a number as value " + std::to_string(d.bad_field) + " (" +
          column_names[d.bad_field - 1] + "), found '" + found + "'";

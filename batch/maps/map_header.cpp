@@ -14,8 +14,8 @@ long first_lone_cr_line(const owned_fd& fd, const std::string& path, long long s
   long line = 1;
   bool after_cr = false;  // the byte before the chunk is a carriage return
   for (long long at = 0; at < size;) {
-    const std::size_t got =
-        read_some_at(fd, buffer.get(), std::size_t(std::min<long long>(chunk, size - at)), at, path);
+    const std::size_t got = read_some_at(
+        fd, buffer.get(), std::size_t(std::min<long long>(chunk, size - at)), at, path);
     if (got == 0) break;
     for (std::size_t i = 0; i < got; ++i) {
       const char c = buffer[i];

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "threads/parallel_for.hpp"
+#include "maps/angle_tally.hpp"
 #include "maps/phase_table.hpp"
-#include "maps/possible_angles.hpp"
 #include "maps/refusal.hpp"
 #include "maps/text_map.hpp"
 #include "maps/grid_choice.hpp"
@@ -102,81 +102,6 @@ void place_rows(map_points& pts, float xstep, float xmin) {
   }
 }
 
-/// Points counted, the first of them and its angle that made it count.
-struct counted_points {
-  long count = 0, first = -1;
-  float angle = 0;
-
-  void add(long i, float a) {
-    if (count++ == 0) {
-      first = i;
-      angle = a;
-    }
-  }
-  void take(const counted_points& later) {
-    if (count == 0) {
-      first = later.first;
-      angle = later.angle;
-    }
-    count += later.count;
-  }
-};
-
-/// What a stretch's angles tell: points whose angles no map holds, points with an angle
-/// that only degrees hold, and the points that may belong to a grain.
-struct angle_tally {
-  counted_points damaged, deciding;
-  long indexed = 0;
-};
-
-/// The first angle of e that no map holds; e must hold one.
-float damaged_angle(const orientation::euler3& e) {
-  for (const float v : e)
-    if (!(std::fabs(v) <= largest_angle)) return v;
-  return e[0];
-}
-
-/// The first angle of e above 2 pi + 0.01, the unindexed marker 4 pi set aside, as the
-/// reading finds the largest angle; 0 when there is none.
-float degrees_angle(const orientation::euler3& e) {
-  for (const float v : e)
-    if (v > two_pi + 0.01f && !(std::fabs(v - unindexed_angle) < 1e-4f)) return v;
-  return 0;
-}
-
-/// The warnings of damaged angles, and of units decided by a few points: fewer than 1 % of
-/// those that may belong to a grain.
-std::vector<std::string> angle_warnings(const layout_rules& rules,
-                                        const std::vector<angle_tally>& tallies) {
-  angle_tally all;
-  for (const angle_tally& t : tallies) {
-    all.damaged.take(t.damaged);
-    all.deciding.take(t.deciding);
-    all.indexed += t.indexed;
-  }
-  std::vector<std::string> w;
-  const counted_points& damaged = all.damaged;
-  if (damaged.count > 0) {
-    const bool one = damaged.count == 1;
-    w.push_back(std::to_string(damaged.count) + (one ? " point has" : " points have") +
-                " an angle that is no finite number of at most 720, " +
-                (one ? "" : "the first ") + rules.name(damaged.first) + " (" + general_text(damaged.angle) + "): " +
-                (one ? "it belongs" : "they belong") + " to no grain");
-  }
-  const counted_points& deciding = all.deciding;
-  if (deciding.count > 0 && deciding.count * 100 < all.indexed) {
-    const bool one = deciding.count == 1;
-    w.push_back("the angles are read as degrees because " + std::to_string(deciding.count) +
-                (one ? " point" : " points") + " of the " + std::to_string(all.indexed) +
-                " that may belong to a grain " + (one ? "has" : "have") +
-                " an angle above 2 pi + 0.01, " + (one ? "" : "the first ") +
-                rules.name(deciding.first) + " (" +
-                general_text(deciding.angle) +
-                "): if the map is in radians, such points are damaged");
-  }
-  return w;
-}
-
 /// The stretches of points whose phase bytes are places in one list of ids: the pieces of
 /// the file, or without them stretches of a fixed length whose bytes are the ids.
 std::vector<phase_stretch> stretches_of(const layout_rules& rules, long n) {
@@ -246,12 +171,7 @@ map_layout lay_out_points(map_points& pts, const layout_rules& rules, const ang_
           std::fabs(e[2] - marker) <= 0.001f)
         indexed = 0;
       if (e[0] == 0 && e[1] == 0) indexed = 0;
-      if (!possible_angles(e.data())) {
-        indexed = 0;
-        a.damaged.add(i, damaged_angle(e));
-      } else if (tell_deciding) {
-        if (const float v = degrees_angle(e); v != 0) a.deciding.add(i, v);
-      }
+      if (a.take(i, e, tell_deciding)) indexed = 0;
       a.indexed += indexed;
       u.note(pts.phase[k], i, indexed);
       if (degrees) orientation::dtorad3(e, e);

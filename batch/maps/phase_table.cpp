@@ -64,9 +64,8 @@ block_classes classes_of(const std::vector<phase_block>& blocks, int symmetry) {
                   " has no phase line in the header (it lists " + std::to_string(blocks.size()) +
                   "): give its class with --symmetry");
   if (block < 0)
-    throw refusal(path + ": phase " + std::to_string(*id) + " of " + where +
-                  " has no \"# Phase " + std::to_string(*id) +
-                  "\" block in the header: give its class with --symmetry");
+    throw refusal(path + ": phase " + std::to_string(*id) + " of " + where + " has no \"# Phase " +
+                  std::to_string(*id) + "\" block in the header: give its class with --symmetry");
   const phase_block& b = blocks[std::size_t(block)];
   if (b.laue_group)
     throw refusal(path + ": phase " + std::to_string(b.number) +

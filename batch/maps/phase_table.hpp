@@ -41,9 +41,9 @@ struct phase_uses {
 
 /// What the phases of a map settled.
 struct phase_table {
-  std::vector<int> numbers;  ///< per phase index: its number (its block's K, or its id)
-  std::vector<int> classes;  ///< per phase index: its class code
-  std::vector<std::string> notes;                 ///< for the summary (a phase taken as cubic)
+  std::vector<int> numbers;        ///< per phase index: its number (its block's K, or its id)
+  std::vector<int> classes;        ///< per phase index: its class code
+  std::vector<std::string> notes;  ///< for the summary (a phase taken as cubic)
   std::map<std::int32_t, std::uint8_t> index_of;  ///< phase index of each id named (else 0)
   std::uint8_t none_index = 0;                    ///< of the lines without a phase
 };

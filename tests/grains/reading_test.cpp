@@ -136,7 +136,8 @@ TEST(RawMap, DamagedAnglesAndUnitsDecidedByAFewPoints) {
   ASSERT_EQ("", r.failure);
   EXPECT_TRUE(r.source.layout.degrees);
   EXPECT_EQ(std::vector<std::string>{}, r.source.warnings);
-  EXPECT_EQ(1, std::count(r.source.text.points.indexed.begin(), r.source.text.points.indexed.end(), 0));
+  const auto& indexed = r.source.text.points.indexed;
+  EXPECT_EQ(1, std::count(indexed.begin(), indexed.end(), 0));
 }
 
 TEST(RawMap, MinimumConfidenceIndex) {

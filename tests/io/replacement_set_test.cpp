@@ -37,7 +37,8 @@ void write_set(const scratch_dir& dir, const std::vector<std::string>& names,
                const std::string& text) {
   replacement_set set(dir.file(names[0]));
   for (const std::string& n : names) {
-    replacement_file& f = set.add(dir.file(n), "cannot create", "cannot close", "cannot put in place");
+    replacement_file& f =
+        set.add(dir.file(n), "cannot create", "cannot close", "cannot put in place");
     write_all(f.fd(), text.data(), text.size(), f.path(), "cannot write");
   }
   set.commit();
