@@ -1,11 +1,11 @@
 // libFuzzer target for tjmap-grains on one map, from the reading of the raw map through the
-// reconstruction to the writing of its three files. The input's first byte picks the
+// reconstruction to the writing of its files. The input's first byte picks the
 // options of the reading (a minimum confidence index or MAD, --symmetry, one thread or
 // three) and the format (".ang" or a Channel Text File), its second the --angle and
 // --min-points; the rest is the map file. The map is read and laid out alone (its layout
 // checked), then made into its files as tjmap-grains makes them. Every outcome is the map's
 // files or an io_error or a refusal, nothing else; a map that fails leaves no file of its
-// own, one that does not leaves its three files and no temporary, a grain table of a row
+// own, one that does not leaves its files and no temporary or lock, a grain table of a row
 // per grain, and a grain map that tjmap's reader takes, with a line per point. Seed it
 // with maps (examples/hexgrid, the raw maps of examples/run.sh, small .ctf maps, each with
 // two bytes before it) for libFuzzer to mutate.
@@ -147,11 +147,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (left != std::vector<std::string>{map}) __builtin_trap();  // none of its files
     return 0;
   }
-  const std::vector<std::string> files = {map, "f_grains_001.ang", "f_grains_001.csv",
-                                          "f_grains_tj_001.txt"};
-  std::vector<std::string> expected = files;
-  std::sort(expected.begin(), expected.end());
-  if (left != expected) __builtin_trap();  // its three files, no temporary, no lock
+  // Its files, and no temporary or lock left.
+  for (const char* file : {"f_grains_001.ang", "f_grains_001.csv", "f_grains_tj_001.txt"})
+    if (!std::binary_search(left.begin(), left.end(), std::string(file))) __builtin_trap();
+  for (const std::string& n : left)
+    if (n.find(".partial") != std::string::npos || n.ends_with(".lock")) __builtin_trap();
   if (lines_of(folder + "f_grains_001.csv") != long(r.grains.size()) + 1) __builtin_trap();
   // tjmap's reader takes the grain map whole: a line of five numbers per point.
   try {

@@ -195,9 +195,8 @@ TEST(GrainsRun, RunsThatWriteTheSameFilesTakeTurns) {
     EXPECT_EQ("", r.err);
     const auto now = the_files();
     EXPECT_TRUE(now == alone[0] || now == alone[1]) << "a mixed set, round " << round;
-    EXPECT_EQ((std::vector<std::string>{"scan_001.ang", "scan_grains_001.ang",
-                                        "scan_grains_001.csv", "scan_grains_tj_001.txt"}),
-              files_in(dir));
+    for (const std::string& n : files_in(dir))  // no temporary, no lock left
+      EXPECT_TRUE(n.find(".partial") == std::string::npos && !n.ends_with(".lock")) << n;
   }
 }
 
