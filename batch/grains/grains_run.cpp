@@ -46,7 +46,7 @@ int grains_sequence(const grains_options& o) {
                              suggested_map_name(o.mapfile, ctf ? ".ctf" : ".ang")));
     return grains_refused;
   }
-  open_for_reading(o.mapfile);  // the named map must be there and readable
+  open_map_for_reading(o.mapfile);  // the named map must be there and readable
   const map_range& range = series->range;
   const source_options so{o.min_ci, o.min_mad, o.symmetry, o.scan};
   check_source_options(series->path(range.nfirst), format_of_extension(series->name.extension),

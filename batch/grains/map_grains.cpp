@@ -20,6 +20,7 @@
 #include "io/console.hpp"
 #include "io/file_io.hpp"
 #include "io/io_error.hpp"
+#include "io/replacement_set.hpp"
 #include "reconstruct/reconstruction.hpp"
 #include "text/case_insensitive.hpp"
 #include "threads/worker_pool.hpp"
@@ -56,7 +57,14 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
   source_map m;
   read_source_header(path, format_of_extension(name.extension), m, so);
   const map_layout& layout = m.layout;
-  std::optional<replacement_file> map_file;
+  // The map's files are put in place together, or none of them; another run writing them
+  // waits until this one is done.
+  replacement_set files(name.folder + grain_map);
+  auto add_grain_map = [&] {
+    return &files.add(name.folder + grain_map, "cannot create the grain map",
+                      "cannot close the grain map", "cannot put the grain map in place");
+  };
+  replacement_file* map_file = nullptr;
   piece_progress progress;  // before the writers, which tell it when they stop
   std::optional<grain_map_writer> writer;
   std::optional<generated_map_writer> generated;
@@ -65,7 +73,7 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
     // A source whose header gives the grain map's (an HDF5 map): the grain map is begun
     // while the points are read, as an ".ang" map's is.
     try {
-      map_file.emplace(name.folder + grain_map, "cannot create the grain map");
+      map_file = add_grain_map();
     } catch (const io_error&) {
     }
     if (map_file)
@@ -81,7 +89,7 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
     // the end. A name that cannot be created now is tried again, and its failure told, in
     // its turn below.
     try {
-      map_file.emplace(name.folder + grain_map, "cannot create the grain map");
+      map_file = add_grain_map();
     } catch (const io_error&) {
     }
     if (map_file) writer.emplace(m.text, *map_file, threads, &progress);
@@ -114,7 +122,7 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
   } else if (!m.rewritable()) {
     // A grain map made from the points: their coordinates and columns, angles in radians.
     texts = grain_angle_texts(r, false);
-    map_file.emplace(name.folder + grain_map, "cannot create the grain map");
+    map_file = add_grain_map();
     write_generated_grain_map(points, m.columns, generated_grain_map_header(file_part(path), m),
                               r.grain_of, texts, *map_file, threads);
   }
@@ -125,32 +133,30 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
   if (m.rewritable()) {
     texts = grain_angle_texts(r, layout.degrees);
     if (!map_file) {
-      map_file.emplace(name.folder + grain_map, "cannot create the grain map");
+      map_file = add_grain_map();
       writer.emplace(m.text, *map_file, threads);
     }
     writer->finish(r.grain_of, texts);
   }
-  replacement_file segment_file(name.folder + segments, "cannot create the segment file");
+  replacement_file& segment_file =
+      files.add(name.folder + segments, "cannot create the segment file",
+                "cannot close the segment file", "cannot put the segment file in place");
   write_text_file(segment_file_text({file_part(path), o.text(), number}, r),
                   "cannot write the segment file", segment_file);
-  replacement_file table_file(name.folder + table, "cannot create the grain table");
+  replacement_file& table_file =
+      files.add(name.folder + table, "cannot create the grain table",
+                "cannot close the grain table", "cannot put the grain table in place");
   write_text_file(grain_table_text(r, layout, texts), "cannot write the grain table", table_file);
   characterizing.wait();
-  replacement_file boundary_file(name.folder + boundaries, "cannot create the boundary table");
+  replacement_file& boundary_file =
+      files.add(name.folder + boundaries, "cannot create the boundary table",
+                "cannot close the boundary table", "cannot put the boundary table in place");
   write_text_file(character.boundary_table, "cannot write the boundary table", boundary_file);
-  replacement_file junction_file(name.folder + junctions, "cannot create the junction table");
+  replacement_file& junction_file =
+      files.add(name.folder + junctions, "cannot create the junction table",
+                "cannot close the junction table", "cannot put the junction table in place");
   write_text_file(character.junction_table, "cannot write the junction table", junction_file);
-  // All five closed first, so that a failure there leaves none of them; then renamed.
-  map_file->close("cannot close the grain map");
-  segment_file.close("cannot close the segment file");
-  table_file.close("cannot close the grain table");
-  boundary_file.close("cannot close the boundary table");
-  junction_file.close("cannot close the junction table");
-  map_file->commit("cannot close the grain map", "cannot put the grain map in place");
-  segment_file.commit("cannot close the segment file", "cannot put the segment file in place");
-  table_file.commit("cannot close the grain table", "cannot put the grain table in place");
-  boundary_file.commit("cannot close the boundary table", "cannot put the boundary table in place");
-  junction_file.commit("cannot close the junction table", "cannot put the junction table in place");
+  files.commit();
 
   const long ngrains = long(r.grains.size());
   if (ngrains > grain_limit)

@@ -16,6 +16,7 @@
 #include "io/console.hpp"
 #include "io/file_io.hpp"
 #include "io/io_error.hpp"
+#include "maps/map_header.hpp"
 #include "tables/run_tables.hpp"
 
 #ifndef TJMAP_VERSION
@@ -64,6 +65,7 @@ void look_at_map(init_findings& f) {
   // The header ends at the first line without a "#": no count of all lines is needed.
   const ang_header header = read_ang_header(mapfile);
   const int nheader = header.nheader;
+  refuse_lone_cr_in_header(mapfile, nheader);  // as tjmap refuses it
   f.survey = survey_grid(mapfile, nheader, max_grains + 1);
   if (f.survey.npoints == 0)
     throw io_error(mapfile + ": no data line after its " + std::to_string(nheader) +
@@ -115,7 +117,7 @@ int init_sequence(const init_options& o) {
     return init_refused;
   }
   // The map must be there and readable before anything is decided.
-  open_for_reading(o.mapfile);
+  open_map_for_reading(o.mapfile);
   const std::string input_path = name->folder + input_file_name;
   const std::string kept =
       input_path + ": exists and is kept; run tjmap-init --force to replace it";

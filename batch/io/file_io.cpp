@@ -42,6 +42,19 @@ owned_fd open_for_reading(const std::string& path) {
   return owned_fd(fd);
 }
 
+owned_fd open_map_for_reading(const std::string& path) {
+  // Opened without waiting for a FIFO's writer; a directory fails when it is read, as ever.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw_file_failure(path, "cannot open", errno);
+  owned_fd owner(fd);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) throw_file_failure(path, "cannot read", errno);
+  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+    throw io_error(path + ": cannot read: not a plain file");
+  (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return owner;
+}
+
 owned_fd open_or_create(const std::string& path) {
   // Opening with O_CREAT creates a missing file and opens an existing one; a directory
   // is refused (EISDIR).

@@ -40,6 +40,11 @@ class owned_fd {
 /// Opens path for reading; failure: "PATH: cannot open: REASON".
 owned_fd open_for_reading(const std::string& path);
 
+/// Opens a map at path for reading, as open_for_reading does, without waiting on a FIFO:
+/// a name that is neither a regular file nor a directory (a FIFO, a device) would be read
+/// for ever or never, and is refused, "PATH: cannot read: not a plain file".
+owned_fd open_map_for_reading(const std::string& path);
+
 /// Opens path for reading, creating it empty when it does not exist; failure:
 /// "PATH: cannot open or create: REASON" (a directory is refused).
 owned_fd open_or_create(const std::string& path);
@@ -97,6 +102,8 @@ class replacement_file {
   const std::string& temporary_path() const { return temporary_; }
   /// True when the bytes go straight to the name (no temporary): they must come in order.
   bool in_place() const { return in_place_; }
+  /// The name the temporary is renamed onto: the last target of the name's links.
+  const std::string& target_path() const { return target_; }
 
   /// Closes the file, leaving the rename to commit(); failure "PATH: WHAT_CLOSE: REASON"
   /// (the temporary is then removed when the owner goes).
@@ -111,6 +118,11 @@ class replacement_file {
 
   /// What the name of every temporary holds after the name it stands for.
   static constexpr const char* suffix = ".partial-";
+
+  /// Removes the temporaries beside path's last target that a process ended without
+  /// removing (one killed outright). Only while no other process may be writing path:
+  /// it would lose its temporary.
+  static void remove_leftovers(const std::string& path);
 
  private:
   replacement_file(std::string path, const char* what, bool allow_in_place);

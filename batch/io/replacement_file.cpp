@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/socket.h>
@@ -5,21 +6,20 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <utility>
 
 #include "io/file_io.hpp"
 #include "io/io_error.hpp"
+#include "io/temporary_names.hpp"
 #include "io/temporary_registry.hpp"
 
 namespace tjmap {
 namespace {
+
+static_assert(std::string_view(replacement_file::suffix) == temporary_suffix);
 
 /// What a name stands for once its links are followed.
 struct target {
@@ -57,39 +57,10 @@ target resolve(const std::string& path) {
   return t;
 }
 
-/// Twelve characters no other name of this process, and with all odds of no other
-/// process, has: a counter of the process mixed with a seed drawn once.
-std::string unique_tag() {
-  static const std::uint64_t seed = [] {
-    std::random_device device;
-    return (std::uint64_t(device()) << 32) ^ device() ^
-           std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-           (std::uint64_t(::getpid()) << 17);
-  }();
-  static std::atomic<std::uint64_t> counter{0};
-  std::uint64_t z = seed + 0x9e3779b97f4a7c15ull * (counter.fetch_add(1) + 1);
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;  // splitmix64: every step a new value
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-  z ^= z >> 31;
-  static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string tag(12, '0');
-  for (char& c : tag) {
-    c = digits[z % 36];
-    z /= 36;
-  }
-  return tag;
-}
-
 /// Creates a temporary beside the target, named after it; its descriptor and name.
 int create_beside(const std::string& target_path, std::string& name, int& slot) {
-  const std::size_t slash = target_path.rfind('/');
-  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-  std::string stem = target_path;
-  // The temporary's own name must stay within the longest name a folder holds.
-  const std::size_t room = NAME_MAX - std::char_traits<char>::length(replacement_file::suffix) - 12;
-  if (stem.size() - base > room) stem.resize(base + room);
   for (int attempt = 0;; ++attempt) {
-    name = stem + replacement_file::suffix + unique_tag();
+    name = temporary_name(target_path);
     const int fd = create_temporary(name, slot);
     if (fd >= 0 || errno != EEXIST || attempt == 100) return fd;
   }
@@ -209,6 +180,18 @@ bool replacement_file::commit_new(const char* what_close, const char* what_renam
   committed_ = true;
   forget_temporary(slot_);
   return true;
+}
+
+void replacement_file::remove_leftovers(const std::string& path) {
+  const target t = resolve(path);
+  const std::size_t slash = t.path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : t.path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? t.path : t.path.substr(slash + 1);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;  // nothing can be created there either: the creation tells why
+  while (const dirent* e = ::readdir(dir))
+    if (is_temporary_of(e->d_name, base)) (void)::unlinkat(::dirfd(dir), e->d_name, 0);
+  ::closedir(dir);
 }
 
 void move_into_place(const std::string& from, const std::string& to, const char* what,

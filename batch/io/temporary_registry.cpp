@@ -33,7 +33,14 @@ std::atomic<int> creating{0};
 std::atomic<bool> stopping{false};
 thread_local int creating_here = 0;  // a creation under way on this thread
 
-void remove_temporaries_and_end(int sig) {
+// Holds under way, and the signal that came during one: it ends the process as the last
+// hold goes. The handler sets `pending` before it looks at `holds`, and a hold that ends
+// looks at `pending` after it leaves `holds`; whichever takes the signal from `pending`
+// ends the process, so a signal is neither lost nor acted on twice.
+std::atomic<int> holds{0};
+std::atomic<int> pending{0};
+
+void end_on_signal(int sig) {
   stopping.store(true);
   // The creations on other threads finish their open in a moment; a creation on this
   // thread, interrupted, never resumes (its live slot is removed below).
@@ -47,7 +54,13 @@ void remove_temporaries_and_end(int sig) {
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
   ::sigaction(sig, &action, nullptr);
-  ::raise(sig);  // delivered once this handler returns: the process ends with its status
+  ::raise(sig);  // delivered once the handler returns: the process ends with its status
+}
+
+void remove_temporaries_and_end(int sig) {
+  pending.store(sig);
+  if (holds.load() > 0) return;  // the hold under way ends the process as it goes
+  if (const int taken = pending.exchange(0)) end_on_signal(taken);
 }
 
 void install_handler() {
@@ -67,11 +80,15 @@ void install_handler() {
   }
 }
 
+void install_once() {
+  static std::once_flag installed;
+  std::call_once(installed, install_handler);
+}
+
 }  // namespace
 
 int create_temporary(const std::string& path, int& slot_out) {
-  static std::once_flag installed;
-  std::call_once(installed, install_handler);
+  install_once();
   if (path.size() >= sizeof paths[0]) {
     errno = ENAMETOOLONG;
     return -1;
@@ -106,6 +123,29 @@ int create_temporary(const std::string& path, int& slot_out) {
 
 void forget_temporary(int slot) {
   if (slot >= 0 && slot < slot_count) states[slot].store(free_slot);
+}
+
+void remove_temporaries_on_signals() { install_once(); }
+
+int remember_temporary(const std::string& path) {
+  install_once();
+  if (path.size() >= sizeof paths[0]) return -1;
+  for (int i = 0; i < slot_count; ++i) {
+    int expected = free_slot;
+    if (states[i].compare_exchange_strong(expected, taken_slot)) {
+      std::memcpy(paths[i], path.c_str(), path.size() + 1);
+      states[i].store(live_slot);
+      return i;
+    }
+  }
+  return -1;
+}
+
+signal_hold::signal_hold() { holds.fetch_add(1); }
+
+signal_hold::~signal_hold() {
+  if (holds.fetch_sub(1) == 1)
+    if (const int taken = pending.exchange(0)) end_on_signal(taken);
 }
 
 }  // namespace tjmap

@@ -31,7 +31,8 @@ struct ctf_header {
 
   /// The grid the header states, as the grid choice takes an ".ang" header's.
   ang_header grid() const;
-  /// The phases as the layout takes them: block K is phase line K, with its Laue group.
+  /// The phases as the layout takes them: block K is phase line K, with its Laue group
+  /// (none without phase lines).
   std::vector<phase_block> blocks() const;
 };
 

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "maps/phase_codes.hpp"
+#include "maps/possible_angles.hpp"
+#include "maps/grid_choice.hpp"
+#include "maps/nul_escaped.hpp"
 #include "maps/piece_reader.hpp"
 #include "input/grid_survey.hpp"
 #include "input/number_scan.hpp"
@@ -83,13 +87,12 @@ std::string line_message(const std::string& path, long line, const ctf_line& d) 
     return m + std::to_string(d.fields) + " values, expected at least " +
            std::to_string(ctf_required_columns) +
            " (Phase X Y Bands Error Euler1 Euler2 Euler3 MAD)";
-  std::string found(d.bad_text, std::min<std::size_t>(d.bad_size, 40));
+  std::string found =
+      nul_escaped(std::string_view(d.bad_text, std::min<std::size_t>(d.bad_size, 40)));
   if (d.bad_size > 40) found += "...";
   return m + "expected a number as value " + std::to_string(d.bad_field) + " (" +
          column_names[d.bad_field - 1] + "), found '" + found + "'";
 }
-
-constexpr std::uint8_t phase_zero = 0;
 
 /// How a Channel Text File's data line is taken: its phase, coordinates, angles and the
 /// columns the grain map carries over. A damaged line is counted: a file cut short ends
@@ -102,6 +105,7 @@ struct ctf_lines {
     long data_lines = 0;    ///< lines that are not blank
     bool last_bad = false;  ///< the piece's last line is damaged
     float max_angle = 0;
+    phase_codes phases;
   };
 
   const std::string& path;
@@ -123,26 +127,65 @@ struct ctf_lines {
       ++r.data_lines;
       return line_kind::damaged;
     }
-    ++r.data_lines;
     const std::size_t slot = at.slot;
     const float f = d.v[0];
-    const std::uint8_t phase = f >= 0 && f < float(phase_none) && f == std::floor(f)
-                                   ? std::uint8_t(f)
-                                   : phase_unreadable;
+    const std::uint8_t phase = r.phases.code(f, at.line, r.data_lines);
+    ++r.data_lines;
+    const bool phase_zero = f == 0;  // not indexed
     pts.q[slot] = {d.v[5], d.v[6], d.v[7], 0.0f};
     pts.x[slot] = d.xy[0];
     pts.y[slot] = d.xy[1];
     pts.phase[slot] = phase;
     columns.iq[slot] = d.v[9];
-    columns.ci[slot] = phase == phase_zero ? -1.0f : 1.0f;
-    columns.phase[slot] = phase == phase_unreadable ? 0 : phase;
+    columns.ci[slot] = phase_zero ? -1.0f : 1.0f;
+    columns.phase[slot] = phase == phase_unreadable ? 0 : std::int32_t(f);
     columns.sem[slot] = d.v[10];
     columns.fit[slot] = d.v[8];
-    for (int i = 5; i < 8; ++i) r.max_angle = std::max(r.max_angle, d.v[i]);
-    pts.indexed[slot] = phase != phase_zero && !(min_mad && d.v[8] > *min_mad);
+    if (possible_angles(d.v + 5))
+      for (int i = 5; i < 8; ++i) r.max_angle = std::max(r.max_angle, d.v[i]);
+    pts.indexed[slot] = !phase_zero && !(min_mad && d.v[8] > *min_mad);
     return line_kind::point;
   }
 };
+
+/// The data lines of a file shorter than its grid up to the end of its last complete row,
+/// of the first `whole_lines` (blank lines not counted): the rows are runs of points of one
+/// y, and a last row is complete when it holds no damaged line and as many lines as the
+/// rows of its turn (odd rows as row 1, even rows as row 2; the second of two rows as row
+/// 1). A single row is kept whole; damaged lines after the last point are the cut's.
+long lines_of_complete_rows(const map_points& pts, long whole_lines) {
+  long line = 0;            // data lines so far
+  long rows = 0;            // rows ended so far
+  long row_begin = 0;       // the line the last row begins at
+  long row1 = 0, row2 = 0;  // lines of rows 1 and 2
+  long end = 0;             // one past the last line that holds a point
+  long last_damaged = -1;
+  bool any = false;
+  double y = 0;
+  const std::size_t slots = pts.indexed.size();
+  for (std::size_t s = 0; s < slots && line < whole_lines; ++s) {
+    const std::uint8_t mark = pts.indexed[s];
+    if (mark == blank_place) continue;
+    if (mark == damaged_place) {
+      last_damaged = line;
+    } else {
+      if (any && pts.y[s] != y) {
+        if (++rows == 1) row1 = line - row_begin;
+        if (rows == 2) row2 = line - row_begin;
+        row_begin = line;
+      }
+      any = true;
+      y = pts.y[s];
+      end = line + 1;
+    }
+    ++line;
+  }
+  if (rows == 0) return end;
+  const long last = rows + 1;
+  const long turn = last == 2 || last % 2 == 1 ? row1 : row2;
+  const bool complete = end - row_begin >= turn && last_damaged < row_begin;
+  return complete ? end : row_begin;
+}
 
 }  // namespace
 
@@ -165,7 +208,7 @@ ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
   map.points.resize_points(std::size_t(lines));
   result.columns.resize(std::size_t(lines));
   ctf_lines format{path, map.points, result.columns, min_mad};
-  const auto results = parse_pieces(map, fd, threads, buffers, format);
+  auto results = parse_pieces(map, fd, threads, buffers, format);
 
   // The lines that count: a damaged last line without a line feed is what is left of a
   // line cut off.
@@ -183,7 +226,8 @@ ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
   const long xcells = header.xcells.value_or(0), ycells = header.ycells.value_or(0);
   if (xcells > 0 && ycells > 0 && whole_lines < long(xcells) * long(ycells)) {
     result.cut_short = true;
-    keep = whole_lines / xcells * xcells;
+    keep = lines_of_complete_rows(map.points, whole_lines);
+    result.rows_dropped = keep < whole_lines;
     data_lines = whole_lines;
   }
   result.data_lines = data_lines;
@@ -194,6 +238,15 @@ ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
     map.max_angle = std::max(map.max_angle, r.max_angle);
     before += r.data_lines;
   }
+  before = 0;
+  for (std::size_t k = 0; k < results.size(); ++k) {
+    phase_codes& phases = results[k].phases;
+    if (phases.too_many_line != 0 && before + phases.too_many_before < keep)
+      refuse_too_many_phases(path, "line " + std::to_string(phases.too_many_line),
+                             phases.too_many_id);
+    before += results[k].data_lines;
+    map.pieces[k].phase_ids = std::move(phases.ids);
+  }
   number_pieces(map, keep);
   // The kept points, in order, without the places of the blank lines.
   close_places(map, keep,
@@ -202,22 +255,22 @@ ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
   return result;
 }
 
-namespace {
-
-bool steps_agree(float a, float b) { return std::fabs(a - b) <= 0.01f * std::max(a, b); }
-
-}  // namespace
-
 std::vector<std::string> ctf_grid_warnings(const ctf_header& h, long data_lines,
-                                           bool cut_short, long npoints,
+                                           bool cut_short, bool rows_dropped, long npoints,
                                            const map_layout& layout) {
   std::vector<std::string> w;
-  if (cut_short) {
+  const long row = std::max(layout.row1_length, layout.row2_length);
+  // Lines left out, or fewer rows than YCells as long as XCells says: the file is cut
+  // short. Else the header's grid is wrong (or counts a hexagonal grid's shorter rows as
+  // long ones), and its values that disagree say so.
+  const bool short_file =
+      cut_short && (rows_dropped || (*h.xcells == row && layout.nrows < *h.ycells));
+  if (short_file) {
     const long xcells = *h.xcells, ycells = *h.ycells;
     w.push_back("the file ends after " + std::to_string(data_lines) + " of the " +
                 std::to_string(xcells * ycells) + " points of its grid (XCells " +
                 std::to_string(xcells) + ", YCells " + std::to_string(ycells) + "): its " +
-                std::to_string(npoints / std::max(1L, xcells)) + " complete rows are read, " +
+                std::to_string(layout.nrows) + " complete rows are read, " +
                 std::to_string(npoints) + " points");
   }
   if (npoints == 0) return w;
@@ -225,10 +278,9 @@ std::vector<std::string> ctf_grid_warnings(const ctf_header& h, long data_lines,
     w.push_back(std::string("the header states ") + key + " " + stated + ", the coordinates give " +
                 found + ": the coordinates are used");
   };
-  const long row = std::max(layout.row1_length, layout.row2_length);
   if (h.xcells && *h.xcells != row)
     disagree("XCells", std::to_string(*h.xcells), std::to_string(row) + " points a row");
-  if (h.ycells && *h.ycells != layout.nrows && !cut_short)
+  if (h.ycells && *h.ycells != layout.nrows && !short_file)
     disagree("YCells", std::to_string(*h.ycells), std::to_string(layout.nrows) + " rows");
   if (h.xstep && layout.nrows > 0 && !steps_agree(*h.xstep, layout.xstep))
     disagree("XStep", general_text(*h.xstep), general_text(layout.xstep));

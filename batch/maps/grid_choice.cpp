@@ -12,7 +12,8 @@ namespace {
 
 const char* grid_word(int grid) { return grid == 0 ? "HexGrid" : "SqrGrid"; }
 
-bool steps_agree(float a, float b) { return std::fabs(a - b) <= 0.01f * std::max(a, b); }
+/// A step: a finite positive number.
+bool is_step(float v) { return v > 0 && std::isfinite(v); }
 
 /// Settles one value the coordinates give: agreeing with the header, stated only by the
 /// coordinates, or contradicting the header (a warning; the coordinates win).
@@ -40,13 +41,20 @@ float measured_step(float step) {
 /// A step the coordinates cannot tell: the header's, else the other step, else 1.
 sourced<float> fallback_step(const std::optional<float>& stated, const char* key, float other,
                              const char* why) {
-  if (stated && *stated > 0) return {*stated, std::string("the header (") + why + ")"};
-  if (other > 0)
-    return {other, std::string("the other step (") + why + ", " + key + " not stated)"};
-  return {1.0f, std::string("a guess (") + why + ", " + key + " not stated)"};
+  if (stated && is_step(*stated)) return {*stated, std::string("the header (") + why + ")"};
+  // A stated value that is no step (not finite, or not positive) is not taken.
+  const std::string lacking =
+      stated ? std::string("the header's ") + key + " " + shortest_text(*stated) + " is no step"
+             : std::string(key) + " not stated";
+  if (is_step(other)) return {other, std::string("the other step (") + why + ", " + lacking + ")"};
+  return {1.0f, std::string("a guess (") + why + ", " + lacking + ")"};
 }
 
 }  // namespace
+
+bool steps_agree(float a, float b) {
+  return is_step(a) && is_step(b) && std::fabs(a - b) <= 0.01f * std::max(a, b);
+}
 
 long points_read(int grid, int nrows, int ncolseven) {
   return long(nrows) * ncolseven + (grid == 0 ? (long(nrows) + 1) / 2 : 0);
@@ -133,10 +141,10 @@ grid_choice choose_grid(const ang_header& header, const grid_survey& s) {
       c.ncolseven = from_data(even, header.ncols_even, "NCOLS_EVEN", same_int, warn);
     }
     const float xstep = measured_step(s.xstep()), ystep = measured_step(s.ystep());
-    c.xstep = xstep > 0 ? from_data(xstep, header.xstep, "XSTEP", steps_agree, warn)
-                        : fallback_step(header.xstep, "XSTEP", ystep, "one point a row");
-    c.ystep = ystep > 0 ? from_data(ystep, header.ystep, "YSTEP", steps_agree, warn)
-                        : fallback_step(header.ystep, "YSTEP", c.xstep.value, "a single row");
+    c.xstep = is_step(xstep) ? from_data(xstep, header.xstep, "XSTEP", steps_agree, warn)
+                             : fallback_step(header.xstep, "XSTEP", ystep, "one point a row");
+    c.ystep = is_step(ystep) ? from_data(ystep, header.ystep, "YSTEP", steps_agree, warn)
+                             : fallback_step(header.ystep, "YSTEP", c.xstep.value, "a single row");
   } else {
     // The coordinates show no regular rows: the header's grid, when it holds the points.
     std::string why;
@@ -168,12 +176,14 @@ grid_choice choose_grid(const ang_header& header, const grid_survey& s) {
                      " points; check the map");
     }
     const float xstep = measured_step(s.xstep()), ystep = measured_step(s.ystep());
-    c.xstep = header.xstep ? sourced<float>{*header.xstep, "the header"}
-                           : fallback_step(std::nullopt, "XSTEP", xstep > 0 ? xstep : ystep,
-                                           "the points are not in row order");
-    c.ystep = header.ystep ? sourced<float>{*header.ystep, "the header"}
-                           : fallback_step(std::nullopt, "YSTEP", c.xstep.value,
-                                           "the points are not in row order");
+    const char* unordered = "the points are not in row order";
+    c.xstep = header.xstep && is_step(*header.xstep)
+                  ? sourced<float>{*header.xstep, "the header"}
+                  : fallback_step(header.xstep, "XSTEP", is_step(xstep) ? xstep : ystep,
+                                  unordered);
+    c.ystep = header.ystep && is_step(*header.ystep)
+                  ? sourced<float>{*header.ystep, "the header"}
+                  : fallback_step(header.ystep, "YSTEP", c.xstep.value, unordered);
   }
   if (c.nrows.value > max_rows || c.ncolsodd.value > max_cols || c.ncolseven.value > max_cols)
     warn.push_back("tjmap takes at most 3000 rows of 3000 points: it will refuse this map");

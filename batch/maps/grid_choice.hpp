@@ -36,4 +36,8 @@ grid_choice choose_grid(const ang_header& header, const grid_survey& survey);
 /// Points tjmap reads from a map with these grid values (the dropped ones included).
 long points_read(int grid, int nrows, int ncolseven);
 
+/// True when a and b are both steps (finite and positive) and differ by at most 1 % of the
+/// larger: a stated step that is no step never agrees.
+bool steps_agree(float a, float b);
+
 }  // namespace tjmap

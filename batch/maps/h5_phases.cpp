@@ -58,7 +58,6 @@ h5_phase_blocks h5_blocks(const h5_map& h, int symmetry) {
     return b;
   }
   for (const h5_phase& p : h.phases) {
-    if (b.blocks.size() == max_phases) break;
     phase_block& k = b.blocks.emplace_back();
     k.number = p.number;
     k.name = p.name;

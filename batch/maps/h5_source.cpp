@@ -7,6 +7,7 @@
 #include "hdf5/h5_map.hpp"
 #include "maps/h5_phases.hpp"
 #include "maps/map_source.hpp"
+#include "maps/phase_codes.hpp"
 #include "maps/refusal.hpp"
 #include "text/number_format.hpp"
 
@@ -76,8 +77,9 @@ column_sources sources_of(h5_layout kind) {
 /// The points of a block and the columns of their grain map, as the layout takes them: q
 /// the angles in radians (0 0 0 for NaN angles), the phase as stored, indexed 0 where the
 /// layout's rules leave the point out of every grain.
-void take_block(const h5_block& b, const column_sources& src, const source_options& o,
-                map_points& pts, ang_columns& columns) {
+void take_block(const std::string& path, const h5_block& b, const column_sources& src,
+                const source_options& o, map_points& pts, ang_columns& columns, map_piece& piece) {
+  phase_codes codes;
   const float to_degrees = 180.0f / orientation::const1;  // as radtod3
   for (long j = 0; j < b.count; ++j) {
     const std::size_t i = std::size_t(j), k = std::size_t(b.first + j);
@@ -87,9 +89,9 @@ void take_block(const h5_block& b, const column_sources& src, const source_optio
     pts.x[k] = b.x[i];
     pts.y[k] = b.y[i];
     const int stored = b.phase[i];
-    const std::uint8_t phase =
-        stored >= 0 && stored < int(phase_none) ? std::uint8_t(stored) : phase_unreadable;
-    pts.phase[k] = phase;
+    // The phase byte is the place of the stored id among those of the block, as a text
+    // map's piece keeps it; the layout makes the map's phases of them.
+    pts.phase[k] = codes.code(float(stored), b.first + j + 1, j);
     const bool unindexed = no_angles || (src.phase_zero_unindexed && stored == 0);
     const float mad = b.extras[std::size_t(src.mad)][i];
     const float fit = src.mad_radians ? mad * to_degrees : mad;
@@ -100,10 +102,14 @@ void take_block(const h5_block& b, const column_sources& src, const source_optio
     pts.indexed[k] = in_grain;
     columns.iq[k] = src.iq >= 0 ? b.extras[std::size_t(src.iq)][i] : 0.0f;
     columns.ci[k] = ci;
-    columns.phase[k] = phase == phase_unreadable ? 0 : phase;
+    columns.phase[k] = pts.phase[k] == phase_unreadable ? 0 : std::int32_t(stored);
     columns.sem[k] = src.sem >= 0 ? b.extras[std::size_t(src.sem)][i] : 0.0f;
     columns.fit[k] = fit;
   }
+  if (codes.too_many_line != 0)
+    refuse_too_many_phases(path, "point " + std::to_string(codes.too_many_line),
+                           codes.too_many_id);
+  piece.phase_ids = std::move(codes.ids);
 }
 
 }  // namespace
@@ -151,7 +157,7 @@ void read_h5_source(source_map& m, const source_options& o, int threads, piece_p
         if (progress) progress->pieces_cut(long(m.text.pieces.size()));
       },
       [&](const h5_block& b, int) {
-        take_block(b, src, o, pts, m.columns);
+        take_block(m.path, b, src, o, pts, m.columns, m.text.pieces[std::size_t(b.index)]);
         if (progress) progress->parsed(b.index, true);
       });
 
@@ -164,6 +170,7 @@ void read_h5_source(source_map& m, const source_options& o, int threads, piece_p
   rules.path = m.path;
   rules.name = [&pts](long i) { return h5_point_name(pts, i); };
   rules.phase_value = "stored";
+  rules.pieces = &m.text.pieces;
   m.layout = lay_out_points(pts, rules, grid, phases.blocks, phases.symmetry, threads);
   m.warnings = h.warnings;
   m.warnings.insert(m.warnings.end(), phases.warnings.begin(), phases.warnings.end());

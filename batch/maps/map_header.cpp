@@ -1,10 +1,47 @@
 #include "maps/map_header.hpp"
 
 #include <climits>
+#include <memory>
 
+#include "input/free_form_reader.hpp"
 #include "input/line_counts.hpp"
 
 namespace tjmap {
+
+long first_lone_cr_line(const owned_fd& fd, const std::string& path, long long size) {
+  constexpr std::size_t chunk = 1 << 16;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(chunk);
+  long line = 1;
+  bool after_cr = false;  // the byte before the chunk is a carriage return
+  for (long long at = 0; at < size;) {
+    const std::size_t got = read_some_at(
+        fd, buffer.get(), std::size_t(std::min<long long>(chunk, size - at)), at, path);
+    if (got == 0) break;
+    for (std::size_t i = 0; i < got; ++i) {
+      const char c = buffer[i];
+      if (after_cr && c != '\n') return line;
+      if (c == '\n') ++line;
+      after_cr = c == '\r';
+    }
+    at += (long long)got;
+  }
+  if (after_cr) {  // the last byte looked at: lone unless a line feed or the file's end follows
+    char next = '\n';
+    if (read_some_at(fd, &next, 1, size, path) == 1 && next != '\n') return line;
+  }
+  return 0;
+}
+
+void refuse_lone_cr_in_header(const std::string& path, int nheader) {
+  long long header_bytes = 0;
+  {
+    free_form_reader header(path);
+    header.skip_lines(nheader);
+    header_bytes = header.position();
+  }
+  const owned_fd fd = open_for_reading(path);
+  if (const long line = first_lone_cr_line(fd, path, header_bytes)) fail_lone_cr(path, line);
+}
 
 map_header read_map_header(const std::string& path) {
   map_header h;
@@ -14,6 +51,7 @@ map_header read_map_header(const std::string& path) {
   });
   h.grid.nheader = h.nheader;
   if (h.phases.empty()) h.phases.push_back({});
+  refuse_lone_cr_in_header(path, h.nheader);
   return h;
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "threads/parallel_for.hpp"
+#include "maps/angle_tally.hpp"
+#include "maps/phase_table.hpp"
 #include "maps/refusal.hpp"
 #include "maps/text_map.hpp"
 #include "maps/grid_choice.hpp"
@@ -100,59 +102,24 @@ void place_rows(map_points& pts, float xstep, float xmin) {
   }
 }
 
-/// Phase ids to phase indices, and each index's class.
-struct phase_table {
-  std::uint8_t index[256];
-  bool known[256];  // the id has a phase with a class
-  std::vector<int> numbers, classes;
-  std::vector<bool> bad_code;  // per index: the block's symmetry code names no class
-};
-
-/// The phases of the header's blocks. Ids without a block are left unknown here: without
-/// --symmetry a point that may belong to a grain and names one is refused, with it each
-/// such id becomes a phase of its own once a point names it.
-phase_table make_phase_table(const std::vector<phase_block>& blocks, int symmetry) {
-  phase_table t{};
-  for (const phase_block& b : blocks) {
-    int c = symmetry;
-    bool bad = false;
-    if (c == 0 && b.laue_group) {
-      c = class_of_laue_group(*b.laue_group);
-      bad = c == 0;
-      if (bad) c = orientation::class_cubic;  // not looked at unless a point uses it, which is refused
-    } else if (c == 0) {
-      if (!b.symmetry && b.symmetry_text.empty()) {
-        c = orientation::class_cubic;
-      } else {
-        c = b.symmetry ? class_of_symmetry_code(*b.symmetry) : 0;
-        bad = c == 0;
-        if (bad) c = orientation::class_cubic;  // not looked at unless a point uses it, which is refused
-      }
-    }
-    t.numbers.push_back(b.number);
-    t.classes.push_back(c);
-    t.bad_code.push_back(bad);
+/// The stretches of points whose phase bytes are places in one list of ids: the pieces of
+/// the file, or without them stretches of a fixed length whose bytes are the ids.
+std::vector<phase_stretch> stretches_of(const layout_rules& rules, long n) {
+  std::vector<phase_stretch> stretches;
+  if (rules.pieces) {
+    for (const map_piece& pc : *rules.pieces)
+      if (pc.npoints > 0)
+        stretches.push_back({pc.first_point, pc.first_point + pc.npoints, &pc.phase_ids});
+    return stretches;
   }
-  for (int id = 0; id < 256; ++id) {
-    t.index[id] = 0;
-    t.known[id] = false;
-  }
-  auto block_of = [&](int id) -> int {
-    for (std::size_t i = 0; i < blocks.size(); ++i)
-      if (blocks[i].number == id) return int(i);
-    return -1;
-  };
-  for (int id = 0; id < 254; ++id) {
-    int i = block_of(id);
-    if (i < 0 && id == 0 && blocks.size() == 1) i = 0;  // phase 0 of a file of one block
-    if (i >= 0) {
-      t.index[id] = std::uint8_t(i);
-      t.known[id] = !t.bad_code[std::size_t(i)];
-    }
-  }
-  t.index[phase_none] = 0;
-  t.known[phase_none] = !t.bad_code[0];
-  return t;
+  static const std::vector<std::int32_t> themselves = [] {
+    std::vector<std::int32_t> ids(phase_none);
+    for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = std::int32_t(i);
+    return ids;
+  }();
+  constexpr long chunk = 1 << 16;
+  for (long b = 0; b < n; b += chunk) stretches.push_back({b, std::min(n, b + chunk), &themselves});
+  return stretches;
 }
 
 }  // namespace
@@ -183,18 +150,19 @@ map_layout lay_out_points(map_points& pts, const layout_rules& rules, const ang_
   layout.degrees = rules.degrees || rules.max_angle > two_pi + 0.01f;
   const float marker = layout.degrees ? four_pi_degrees : unindexed_angle;
 
-  phase_table table = make_phase_table(blocks, symmetry);
-  // Which phase ids the points that may belong to a grain use, and the first such point.
+  // Which points may belong to a grain, and which phases the points name.
   const long n = pts.npoints();
-  const long chunk = 1 << 16;
-  const long nchunks = (n + chunk - 1) / chunk;
-  std::vector<std::array<long, 256>> first_use(static_cast<std::size_t>(nchunks));
+  const std::vector<phase_stretch> stretches = stretches_of(rules, n);
+  std::vector<phase_uses> uses(stretches.size());
+  std::vector<angle_tally> angles(stretches.size());
   const bool degrees = layout.degrees;
-  parallel_for(nchunks, threads, [&](long c, int) {
-    std::array<long, 256>& first = first_use[std::size_t(c)];
-    first.fill(-1);
-    const long end = std::min(n, (c + 1) * chunk);
-    for (long i = c * chunk; i < end; ++i) {
+  const bool tell_deciding = degrees && !rules.degrees;  // degrees by the size of the angles
+  parallel_for(long(stretches.size()), threads, [&](long s, int) {
+    const phase_stretch& stretch = stretches[std::size_t(s)];
+    phase_uses& u = uses[std::size_t(s)];
+    angle_tally& a = angles[std::size_t(s)];
+    u.clear();
+    for (long i = stretch.begin; i < stretch.end; ++i) {
       const std::size_t k = std::size_t(i);
       orientation::quat& q = pts.q[k];
       orientation::euler3 e{q[0], q[1], q[2]};
@@ -203,95 +171,20 @@ map_layout lay_out_points(map_points& pts, const layout_rules& rules, const ang_
           std::fabs(e[2] - marker) <= 0.001f)
         indexed = 0;
       if (e[0] == 0 && e[1] == 0) indexed = 0;
-      if (indexed && first[pts.phase[k]] < 0) first[pts.phase[k]] = i;
+      if (a.take(i, e, tell_deciding)) indexed = 0;
+      a.indexed += indexed;
+      u.note(pts.phase[k], i, indexed);
       if (degrees) orientation::dtorad3(e, e);
       orientation::etoq(e, q);
     }
   });
-  std::array<long, 256> first;
-  first.fill(-1);
-  for (const auto& f : first_use)
-    for (int id = 0; id < 256; ++id)
-      if (f[id] >= 0 && first[id] < 0) first[id] = f[id];
+  layout.warnings = angle_warnings(rules, angles);
 
-  // The classes of the phases the points use.
-  long refused_at = -1;
-  int refused_id = -1;
-  for (int id = 0; id < 256; ++id) {
-    if (first[id] < 0 || table.known[id]) continue;
-    if (symmetry != 0) {
-      // A phase the header has no block for (or an unreadable id) under --symmetry.
-      if (id == phase_unreadable || table.numbers.size() >= max_phases) {
-        table.index[id] = 0;
-      } else {
-        table.index[id] = std::uint8_t(table.numbers.size());
-        table.numbers.push_back(id);
-        table.classes.push_back(symmetry);
-      }
-      table.known[id] = true;
-      continue;
-    }
-    if (refused_at < 0 || first[id] < refused_at) {
-      refused_at = first[id];
-      refused_id = id;
-    }
-  }
-  if (refused_at >= 0) {
-    const std::string& path = rules.path;
-    const std::string where = rules.name(refused_at);
-    if (refused_id == phase_unreadable)
-      throw refusal(path + ": " + where + ": its phase, the " + rules.phase_value +
-                    " value, is no whole number from 0 to 253");
-    const std::uint8_t i = table.index[refused_id];
-    const bool has_block = refused_id == phase_none || (refused_id == 0 && blocks.size() == 1) ||
-                           std::any_of(blocks.begin(), blocks.end(), [&](const phase_block& b) {
-                             return b.number == refused_id;
-                           });
-    if (!has_block && rules.phase_lines)
-      throw refusal(path + ": phase " + std::to_string(refused_id) + " of " + where +
-                    " has no phase line in the header (it lists " + std::to_string(blocks.size()) +
-                    "): give its class with --symmetry");
-    if (!has_block)
-      throw refusal(path + ": phase " + std::to_string(refused_id) + " of " + where +
-                    " has no \"# Phase " + std::to_string(refused_id) +
-                    "\" block in the header: give its class with --symmetry");
-    const phase_block& b = blocks[i];
-    if (!b.class_text.empty())
-      throw refusal(path + ": phase " + std::to_string(b.number) +
-                    (b.name.empty() ? "" : " (" + b.name + ")") + ", used by " + where + ": " +
-                    b.class_text + ": give its class with --symmetry");
-    if (b.laue_group)
-      throw refusal(path + ": phase " + std::to_string(b.number) +
-                    (b.name.empty() ? "" : " (" + b.name + ")") + ", used by " + where +
-                    ": its Laue group " + std::to_string(*b.laue_group) +
-                    " is none of 1 to 11: give its class with --symmetry");
-    const std::string code = b.symmetry ? std::to_string(*b.symmetry) : b.symmetry_text;
-    throw refusal(path + ": phase " + std::to_string(b.number) + " (used by " + where +
-                  "): its \"# Symmetry " + code +
-                  "\" is none of 43 cubic, 62 hexagonal, 42 tetragonal, 32 trigonal, 22 "
-                  "orthorhombic, 1 triclinic, 2 monoclinic, 4 and 3 and 6 (the four-fold, "
-                  "three-fold and six-fold alone), 23 (cubic without its four-folds): give "
-                  "its class with --symmetry");
-  }
-  if (symmetry == 0)
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-      const phase_block& b = blocks[i];
-      if (b.symmetry || !b.symmetry_text.empty() || b.laue_group) continue;
-      bool used = false;
-      for (int id = 0; id < 256; ++id)
-        if (first[id] >= 0 && table.index[id] == i) used = true;
-      if (used)
-        layout.notes.push_back("phase " + std::to_string(b.number) +
-                               " has no Symmetry line: cubic");
-    }
-
-  parallel_for(nchunks, threads, [&](long c, int) {
-    const long end = std::min(n, (c + 1) * chunk);
-    for (long i = c * chunk; i < end; ++i)
-      pts.phase[std::size_t(i)] = table.index[pts.phase[std::size_t(i)]];
-  });
+  const phase_table table = settle_phases(stretches, uses, blocks, symmetry, rules);
+  index_phases(pts, stretches, table, threads);
   pts.phase_class = table.classes;
   layout.phase_numbers = table.numbers;
+  layout.notes.insert(layout.notes.end(), table.notes.begin(), table.notes.end());
   return layout;
 }
 

@@ -11,6 +11,7 @@
 
 #include "input/ang_header.hpp"
 #include "maps/phase_blocks.hpp"
+#include "maps/text_map.hpp"
 #include "reconstruct/reconstruction.hpp"
 
 namespace tjmap {
@@ -25,6 +26,9 @@ struct layout_rules {
                                  ///< step make it hexagonal
   const char* phase_value = "eighth";  ///< which value of a line the phase is
   bool phase_lines = false;  ///< the phases are the header's phase lines, not "# Phase" blocks
+  /// The pieces the points were read in: a point's phase byte is the place of its id in
+  /// its piece's phase_ids. Null: the bytes are the ids themselves.
+  const std::vector<map_piece>* pieces = nullptr;
 };
 
 /// What the layout decided about a map, beside its points.
@@ -36,11 +40,13 @@ struct map_layout {
   long row2_length = 0;            ///< points of row 2 (row 1's with a single row)
   std::vector<int> phase_numbers;  ///< per phase index: the phase's number (its block's K)
   std::vector<std::string> notes;  ///< for the summary (a phase taken as cubic)
+  std::vector<std::string> warnings;  ///< of damaged angles and of the units, each a sentence
 };
 
 /// Turns the points into the reconstruction's input, in place. symmetry is a class code
 /// that overrides every phase's, or 0. Throws refusal when the points are not in row
-/// order or a point that may belong to a grain has a phase without a known class.
+/// order, a point that may belong to a grain has a phase without a known class, or the
+/// lines name more than max_map_phases phases.
 map_layout lay_out_points(map_points& points, const layout_rules& rules, const ang_header& header,
                           const std::vector<phase_block>& blocks, int symmetry, int threads);
 

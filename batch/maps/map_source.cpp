@@ -5,7 +5,9 @@
 #include "maps/ang_map.hpp"
 #include "maps/ctf_map.hpp"
 #include "maps/h5_source.hpp"
+#include "maps/nul_escaped.hpp"
 #include "maps/refusal.hpp"
+#include "io/file_io.hpp"
 #include "io/io_error.hpp"
 
 namespace tjmap {
@@ -41,6 +43,7 @@ void read_source_header(const std::string& path, map_format format, source_map& 
                         const source_options& o) {
   m.path = path;
   m.format = format;
+  open_map_for_reading(path);  // a FIFO or a device is refused before it is read
   if (format == map_format::ang) {
     m.ang = read_map_header(path);
     return;
@@ -53,7 +56,7 @@ void read_source_header(const std::string& path, map_format format, source_map& 
   std::string mode = m.ctf.job_mode;
   for (char& c : mode) c = char(c | 0x20);
   if (!m.ctf.job_mode.empty() && mode != "grid")
-    throw refusal(path + ": its JobMode is " + m.ctf.job_mode +
+    throw refusal(path + ": its JobMode is " + nul_escaped(m.ctf.job_mode) +
                   ", not Grid: its points lie at scattered places, not on a grid, and "
                   "grains are reconstructed on a grid only");
 }
@@ -71,7 +74,9 @@ void read_source_points(source_map& m, const source_options& o, int threads,
     read_ang_map(m.text, m.path, m.ang.nheader, o.min_ci, threads, progress);
     check_points(m.path, m.text, m.ang.nheader);
     rules.max_angle = m.text.max_angle;
+    rules.pieces = &m.text.pieces;
     m.layout = lay_out_points(m.text.points, rules, m.ang.grid, m.ang.phases, o.symmetry, threads);
+    m.warnings = m.layout.warnings;
     return;
   }
   const ctf_header& h = m.ctf;
@@ -84,9 +89,11 @@ void read_source_points(source_map& m, const source_options& o, int threads,
   rules.grid_from_shift = true;
   rules.phase_value = "first";
   rules.phase_lines = true;
+  rules.pieces = &m.text.pieces;
   m.layout = lay_out_points(m.text.points, rules, h.grid(), h.blocks(), o.symmetry, threads);
-  m.warnings = ctf_grid_warnings(h, ctf.data_lines, ctf.cut_short, m.text.points.npoints(),
-                                 m.layout);
+  m.warnings = ctf_grid_warnings(h, ctf.data_lines, ctf.cut_short, ctf.rows_dropped,
+                                 m.text.points.npoints(), m.layout);
+  m.warnings.insert(m.warnings.end(), m.layout.warnings.begin(), m.layout.warnings.end());
   m.source_kind = "a Channel Text File";
   for (const ctf_phase& p : h.phases) {
     source_phase s;

@@ -31,7 +31,7 @@ void take_phase_line(std::string_view line, std::vector<phase_block>& blocks) {
   std::int32_t n = 0;
   if (const auto v = value_after(text, "Phase")) {
     const std::string_view word = first_word(*v);
-    if (parse_int(word.data(), word.size(), n) && blocks.size() < max_phases) {
+    if (parse_int(word.data(), word.size(), n)) {
       phase_block b;
       b.number = int(n);
       blocks.push_back(std::move(b));

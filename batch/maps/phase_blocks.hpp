@@ -11,9 +11,6 @@
 
 namespace tjmap {
 
-/// Phases of one map at most: a point's phase index is one byte. Blocks beyond are not read.
-inline constexpr std::size_t max_phases = 250;
-
 /// One phase block of a header.
 struct phase_block {
   int number = 1;                 ///< K of "# Phase K" (1 for a header without such line)

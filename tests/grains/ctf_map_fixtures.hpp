@@ -16,6 +16,7 @@ namespace tjmap::test {
 
 struct ctf_map_spec {
   bool hexagonal = false;  ///< alternate rows shifted by half a step, every row ncols long
+  bool even_rows_shorter = false;  ///< hexagonal: even rows hold a point fewer
   int nrows = 8;
   int ncols = 10;
   float step = 1.0f;  ///< XStep; rows lie step (square) or step * sqrt(3) / 2 apart
@@ -63,7 +64,7 @@ inline std::string ctf_map_text(const ctf_map_spec& s) {
   const float ystep = ctf_ystep(s);
   long written = 0;
   for (int r = 0; r < s.nrows; ++r)
-    for (int c = 0; c < s.ncols; ++c) {
+    for (int c = 0; c < s.ncols - (s.even_rows_shorter && r % 2 == 1 ? 1 : 0); ++c) {
       if (s.lines >= 0 && written == s.lines) return t;
       const bool indexed = s.grain(r, c) >= 0;
       float e[3];

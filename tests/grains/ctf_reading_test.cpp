@@ -107,6 +107,27 @@ TEST(CtfMap, EveryLaueGroupAndAHexagonalGridOfEquallyLongRows) {
             r.source.warnings[0]);
 }
 
+TEST(CtfMap, HundredsOfPhaseLines) {
+  ctf_map_spec s;
+  s.nrows = 2;
+  s.ncols = 4;
+  s.phases.clear();
+  for (int k = 1; k <= 300; ++k)
+    s.phases.push_back("1;1;1\t90;90;90\tP" + std::to_string(k) + "\t" +
+                       std::to_string(k == 300 ? 9 : 11) + "\t0");
+  s.phase = [](int, int c) { return c < 2 ? 1 : 300; };
+  const ctf_result r = read_ctf(test::ctf_map_text(s));
+  ASSERT_EQ("", r.failure);
+  const map_points& p = r.source.text.points;
+  for (long i = 0; i < p.npoints(); ++i) {
+    const int number = r.source.layout.phase_numbers.at(p.phase[std::size_t(i)]);
+    EXPECT_EQ(i % 4 < 2 ? 1 : 300, number);
+    EXPECT_EQ(number, r.source.columns.phase[std::size_t(i)]);
+    EXPECT_EQ(i % 4 < 2 ? 3 : 2, p.phase_class.at(p.phase[std::size_t(i)]));  // cubic, hexagonal
+  }
+  EXPECT_EQ(300u, r.source.phases.size());  // the grain map describes every phase line
+}
+
 TEST(CtfMap, AFileCutShortKeepsItsCompleteRows) {
   ctf_map_spec s;
   s.nrows = 6;
@@ -150,6 +171,71 @@ TEST(CtfMap, AFileCutShortKeepsItsCompleteRows) {
                                                     "YCells 6): its 3 complete rows are read, "
                                                     "12 points"))
         << r.source.warnings[0];
+  }
+}
+
+TEST(CtfMap, TheCoordinatesDecideTheGridAndNoPointIsLost) {
+  ctf_map_spec s;  // 8 rows of 10 points
+  auto with_cells = [](std::string text, const std::string& x, const std::string& y) {
+    text.replace(text.find("XCells\t10"), 9, "XCells\t" + x);
+    text.replace(text.find("YCells\t8"), 8, "YCells\t" + y);
+    return text;
+  };
+  ctf_map_spec cut = s;
+  cut.lines = 55;  // five rows and a half
+  ctf_map_spec hex = s;  // rows of 10 and 9 points by turns: 76 points
+  hex.hexagonal = true;
+  hex.even_rows_shorter = true;
+  ctf_map_spec hex_cut = hex;
+  hex_cut.lines = 42;  // five rows and a half
+  auto hex_text = [](const ctf_map_spec& spec) {
+    std::string text = test::ctf_map_text(spec);
+    return text.replace(text.find("YStep\t1"), 7, "YStep\t0.866025");
+  };
+  const std::string xcells_says = "the header states XCells ";
+  const struct {
+    std::string text;
+    long npoints, nrows;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {with_cells(test::ctf_map_text(s), "11", "8"), 80, 8,
+       {xcells_says + "11, the coordinates give 10 points a row: the coordinates are used"}},
+      {with_cells(test::ctf_map_text(s), "1000", "8"), 80, 8,
+       {xcells_says + "1000, the coordinates give 10 points a row: the coordinates are used"}},
+      {with_cells(test::ctf_map_text(s), "9", "8"), 80, 8,
+       {xcells_says + "9, the coordinates give 10 points a row: the coordinates are used"}},
+      // A file cut short loses its last row, cut off, whatever XCells says.
+      {with_cells(test::ctf_map_text(cut), "11", "8"), 50, 5,
+       {"the file ends after 55 of the 88 points of its grid (XCells 11, YCells 8): its 5 "
+        "complete rows are read, 50 points",
+        xcells_says + "11, the coordinates give 10 points a row: the coordinates are used"}},
+      {with_cells(test::ctf_map_text(cut), "10", "8"), 50, 5,
+       {"the file ends after 55 of the 80 points of its grid (XCells 10, YCells 8): its 5 "
+        "complete rows are read, 50 points"}},
+      // A hexagonal grid of shorter even rows is fewer points than XCells x YCells.
+      {with_cells(hex_text(hex), "10", "8"), 76, 8, {}},
+      {with_cells(hex_text(hex_cut), "10", "8"), 38, 4,
+       {"the file ends after 42 of the 80 points of its grid (XCells 10, YCells 8): its 4 "
+        "complete rows are read, 38 points"}},
+      // A step that is no step never agrees with the coordinates.
+      {[&] {
+         std::string t = test::ctf_map_text(s);
+         return t.replace(t.find("XStep\t1"), 7, "XStep\tinf");
+       }(),
+       80, 8, {"the header states XStep inf, the coordinates give 1: the coordinates are used"}},
+      // Whole rows, fewer than YCells: the file ends early, as the header tells its rows.
+      {with_cells(test::ctf_map_text(s), "10", "9"), 80, 8,
+       {"the file ends after 80 of the 90 points of its grid (XCells 10, YCells 9): its 8 "
+        "complete rows are read, 80 points"}},
+  };
+  for (const auto& c : cases) {
+    const ctf_result r = read_ctf(c.text);
+    ASSERT_EQ("", r.failure);
+    EXPECT_EQ(c.npoints, r.source.text.points.npoints());
+    EXPECT_EQ(c.nrows, r.source.layout.nrows);
+    EXPECT_EQ(10, r.source.layout.row1_length);
+    EXPECT_EQ(c.warnings, r.source.warnings);
+    EXPECT_EQ(1.0f, r.source.layout.xstep);
   }
 }
 

@@ -3,6 +3,7 @@
 // on all, and tjmap-init and tjmap on what it writes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cmath>
@@ -122,6 +123,75 @@ TEST(GrainsRun, SeriesStopsAtTheMapThatFails) {
   }
 }
 
+TEST(GrainsRun, AMapsFilesAreReplacedAllOrNone) {
+  // Whichever of the three names cannot be written (a directory there), the run fails
+  // naming it, and the files there before stay as they were; a temporary that a run
+  // killed outright left is cleared, and nothing else is left.
+  const struct {
+    const char* name;
+    const char* what;
+  } files[] = {{"scan_grains_001.ang", "grain map"},
+               {"scan_grains_tj_001.txt", "segment file"},
+               {"scan_grains_001.csv", "grain table"}};
+  for (const auto& bad : files) {
+    SCOPED_TRACE(bad.name);
+    scratch_dir dir;
+    dir.write("scan_001.ang", test::raw_map_text({}));
+    for (const auto& f : files)
+      if (&f != &bad) dir.write(f.name, std::string("an earlier ") + f.what + "\n");
+    std::filesystem::create_directory(dir.path() / bad.name);
+    auto the_others = [&] {
+      std::vector<std::string> v;
+      for (const auto& f : files)
+        if (&f != &bad) v.push_back(dir.read(f.name));
+      return v;
+    };
+    const std::vector<std::string> earlier = the_others();
+    dir.write(std::string(files[1].name) + ".partial-0123456789ab", "left by a killed run");
+    const run_result r = grains(dir, "scan_001.ang");
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(std::string(bad.name) + ": cannot put the " + bad.what + " in place: Is a directory\n",
+              r.err);
+    EXPECT_EQ(earlier, the_others());
+    EXPECT_EQ((std::vector<std::string>{"scan_001.ang", "scan_grains_001.ang",
+                                        "scan_grains_001.csv", "scan_grains_tj_001.txt"}),
+              files_in(dir));
+  }
+}
+
+TEST(GrainsRun, RunsThatWriteTheSameFilesTakeTurns) {
+  scratch_dir dir;
+  raw_map_spec s;
+  s.nrows = 120;
+  s.ncols = 120;
+  s.grain = [](int r, int c) { return (r / 12) * 10 + c / 12; };
+  dir.write("scan_001.ang", test::raw_map_text(s));
+  const char* names[] = {"scan_grains_001.ang", "scan_grains_tj_001.txt", "scan_grains_001.csv"};
+  auto the_files = [&] {
+    std::vector<std::string> v;
+    for (const char* n : names) v.push_back(dir.read(n));
+    return v;
+  };
+  std::vector<std::vector<std::string>> alone;  // what each --angle writes by itself
+  for (const char* angle : {"3", "40"}) {
+    ASSERT_EQ(0, grains(dir, std::string("--angle ") + angle + " scan_001.ang").status);
+    alone.push_back(the_files());
+  }
+  ASSERT_NE(alone[0], alone[1]);
+  const std::string one = "'" TJMAP_GRAINS_BINARY "' --angle ";
+  std::string eight = "(";
+  for (int k = 0; k < 8; ++k) eight += one + (k % 2 ? "40" : "3") + " scan_001.ang & ";
+  eight += "wait)";
+  for (int round = 0; round < 3; ++round) {
+    const run_result r = run_in(dir, eight);
+    EXPECT_EQ("", r.err);
+    const auto now = the_files();
+    EXPECT_TRUE(now == alone[0] || now == alone[1]) << "a mixed set, round " << round;
+    for (const std::string& n : files_in(dir))  // no temporary, no lock left
+      EXPECT_TRUE(n.find(".partial") == std::string::npos && !n.ends_with(".lock")) << n;
+  }
+}
+
 TEST(GrainsRun, SameFilesOnOneCpuAndOnAll) {
   scratch_dir dir;
   raw_map_spec s;
@@ -227,6 +297,38 @@ TEST(GrainsRun, PhasesKeepGrainsApartAndNeedAClass) {
     const run_result r = grains(dir, c.args + "scan_001.ang");
     EXPECT_EQ(c.status, r.status) << r.err;
     EXPECT_EQ(0u, (c.status == 0 ? r.out : r.err).find(c.out_or_err)) << r.out << r.err;
+  }
+  // Any whole number is a phase of its own, and the grain table names it.
+  s.phase_header = "# Phase 1\n# Symmetry 43\n";
+  for (const int right : {300, -1, 254}) {
+    scratch_dir dir;
+    s.phase = [right](int, int c) { return c < 5 ? 1 : right; };
+    dir.write("scan_001.ang", test::raw_map_text(s));
+    const run_result r = grains(dir, "--symmetry cubic scan_001.ang");
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(0u, r.out.find("scan_001.ang: 80 points, 0 unindexed, 2 grains")) << r.out;
+    EXPECT_NE(std::string::npos,
+              dir.read("scan_grains_001.csv").find("\n2," + std::to_string(right) + ",40,"))
+        << right;
+  }
+}
+
+TEST(GrainsRun, ADamagedAngleIsInNoGrainAndTold) {
+  for (const char* angle : {"nan", "1e30"}) {
+    scratch_dir dir;
+    std::string text = test::raw_map_text({});
+    text.replace(text.rfind("\n", text.size() - 2) + 1, 7, angle);  // the last point's phi1
+    dir.write("scan_001.ang", text);
+    const run_result r = grains(dir, "--min-points 1 scan_001.ang");
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(0u, r.out.find("scan_001.ang: 80 points, 1 unindexed, 2 grains")) << r.out;
+    EXPECT_EQ("scan_001.ang: warning: 1 point has an angle that is no finite number of at most "
+              "720, point 80 (line 90) at x 9, y 7 (" +
+                  std::string(angle == std::string("nan") ? "nan" : "1e+30") +
+                  "): it belongs to no grain\n",
+              r.err);
+    const std::string table = dir.read("scan_grains_001.csv");
+    EXPECT_EQ(3, std::count(table.begin(), table.end(), '\n'));  // the header and two grains
   }
 }
 
@@ -471,6 +573,20 @@ TEST(GrainsRun, ChannelTextFilesRefusedOrUnreadable) {
        "scan_001.ctf: 80 points"},
       {with("1\t1.0000\t0.0000\t8\t", "1\t1.0000\t0.0000\t8.5.\t"), "", 1,
        "scan_001.ctf: line 17: expected a number as value 4 (Bands), found '8.5.'"},
+      // A NUL byte in what a message quotes is shown, and the message goes on after it.
+      {with("1\t1.0000\t0.0000\t8\t", std::string("1\t1.0000\t0.0000\t8\0x\t", 20)), "", 1,
+       "scan_001.ctf: line 17: expected a number as value 4 (Bands), found '8\\0x'\n"},
+      {with("JobMode\tGrid", std::string("JobMode\tBeam\0Scan", 17)), "", 2,
+       "scan_001.ctf: its JobMode is Beam\\0Scan, not Grid"},
+      // No phase line, or "Phases 0": a point of a phase has no class.
+      {with("Phases\t1\r\n9.541;17.74;5.295\t90;103.67;90\tGlaucophane\t2\t12\r\n",
+            "Phases\t0\r\n"),
+       "", 2,
+       "scan_001.ctf: phase 1 of point 1 (line 15) at x 0, y 0 has no phase line in the header "
+       "(it lists 0): give its class with --symmetry\n"},
+      {with("Phases\t1\r\n9.541;17.74;5.295\t90;103.67;90\tGlaucophane\t2\t12\r\n", ""), "", 2,
+       "scan_001.ctf: phase 1 of point 1 (line 14) at x 0, y 0 has no phase line in the header "
+       "(it lists 0): give its class with --symmetry\n"},
   };
   for (const auto& c : cases) {
     scratch_dir dir;
@@ -505,6 +621,33 @@ TEST(GrainsRun, AnHdf5MapIsReadOnlyWithTheLibrary) {
                                "was built without the HDF5 library)\n",
             r.err);
   EXPECT_EQ(std::vector<std::string>{"scan_001.h5"}, files_in(dir));
+}
+
+TEST(GrainsRun, MapsThatCannotBeReadAsTjmapReadsThemAreRefusedAtOnce) {
+  scratch_dir dir;
+  // A carriage return without a line feed in the header, as tjmap refuses it.
+  std::string text = test::raw_map_text({});
+  text.replace(text.find("\n# GRID"), 1, "\r");
+  dir.write("scan_001.ang", text);
+  ASSERT_EQ(0, ::mkfifo(dir.file("fifo_001.ang").c_str(), 0644));
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "zero_001.ang");
+  const struct {
+    const char* map;
+    std::string message;
+  } cases[] = {
+      {"scan_001.ang",
+       "scan_001.ang: line 3: a carriage return without a line feed after it (old Mac line "
+       "ends); lines must end in a line feed, or CR LF\n"},
+      {"fifo_001.ang", "fifo_001.ang: cannot read: not a plain file\n"},
+      {"zero_001.ang", "zero_001.ang: cannot read: not a plain file\n"},
+  };
+  for (const auto& c : cases) {
+    const run_result r = run_in(dir, "timeout 20 '" TJMAP_GRAINS_BINARY "' " + std::string(c.map));
+    EXPECT_EQ(1, r.status) << c.map;  // not 124: it was not read for ever
+    EXPECT_EQ(c.message, r.err);
+  }
+  EXPECT_EQ((std::vector<std::string>{"fifo_001.ang", "scan_001.ang", "zero_001.ang"}),
+            files_in(dir));
 }
 
 TEST(GrainsRun, AChannelTextFileGivesTheSameFilesOnOneCpuAndOnAll) {

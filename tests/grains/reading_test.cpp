@@ -86,6 +86,61 @@ TEST(RawMap, DegreesWithTheirOwnMarkerAndZeroAngles) {
   EXPECT_EQ((point_array<std::uint8_t>{1, 0, 1, 1, 1, 1, 0}), r.source.text.points.indexed);
 }
 
+TEST(RawMap, DamagedAnglesAndUnitsDecidedByAFewPoints) {
+  // 200 points of two grains in radians; the points given get other first angles.
+  auto map_with = [](const std::vector<std::pair<int, std::string>>& changed) {
+    raw_map_spec s;
+    s.nrows = 20;
+    std::string text = test::raw_map_text(s);
+    for (const auto& [point, angle] : changed) {
+      std::size_t at = text.find("\n", text.find("# NROWS")) + 3;  // after "#\n"
+      for (int i = 0; i < point; ++i) at = text.find('\n', at) + 1;
+      text.replace(at, text.find(' ', at) - at, angle);
+    }
+    return text;
+  };
+  const std::string damaged_one = "1 point has an angle that is no finite number of at most 720, ";
+  const struct {
+    std::vector<std::pair<int, std::string>> changed;
+    bool degrees;
+    long in_no_grain;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {{}, false, 0, {}},
+      {{{33, "nan"}}, false, 1,
+       {damaged_one + "point 34 (line 44) at x 3, y 3 (nan): it belongs to no grain"}},
+      {{{33, "1e30"}}, false, 1,
+       {damaged_one + "point 34 (line 44) at x 3, y 3 (1e+30): it belongs to no grain"}},
+      {{{5, "-inf"}, {33, "720.5"}, {34, "inf"}}, false, 3,
+       {"3 points have an angle that is no finite number of at most 720, the first point 6 "
+        "(line 16) at x 5, y 0 (-inf): they belong to no grain"}},
+      // One stray angle above 2 pi makes the map degrees, as the rule has it, and is told.
+      {{{33, "6.303"}}, true, 0,
+       {"the angles are read as degrees because 1 point of the 200 that may belong to a grain "
+        "has an angle above 2 pi + 0.01, point 34 (line 44) at x 3, y 3 (6.303): if the map "
+        "is in radians, such points are damaged"}},
+      {{{33, "6.303"}, {34, "7"}}, true, 0, {}},  // 1 % of the points: not told
+  };
+  for (const auto& c : cases) {
+    const read_result r = read_map(map_with(c.changed));
+    ASSERT_EQ("", r.failure);
+    EXPECT_EQ(c.degrees, r.source.layout.degrees);
+    const auto& indexed = r.source.text.points.indexed;
+    EXPECT_EQ(c.in_no_grain, std::count(indexed.begin(), indexed.end(), 0));
+    EXPECT_EQ(c.warnings, r.source.warnings);
+  }
+  // A map in degrees, and the marker of degrees: no damaged angle, nothing told.
+  raw_map_spec s;
+  s.degrees = true;
+  s.grain = [](int r, int c) { return r == 1 && c == 1 ? -1 : 0; };
+  const read_result r = read_map(test::raw_map_text(s));
+  ASSERT_EQ("", r.failure);
+  EXPECT_TRUE(r.source.layout.degrees);
+  EXPECT_EQ(std::vector<std::string>{}, r.source.warnings);
+  const auto& indexed = r.source.text.points.indexed;
+  EXPECT_EQ(1, std::count(indexed.begin(), indexed.end(), 0));
+}
+
 TEST(RawMap, MinimumConfidenceIndex) {
   raw_map_spec s;
   s.nrows = 1;
@@ -123,6 +178,83 @@ TEST(RawMap, PhasesFromTheHeaderBlocks) {
   ASSERT_EQ("", r.failure);
   EXPECT_EQ((std::vector<int>{5, 5, 5}), r.source.text.points.phase_class);
   EXPECT_EQ((std::vector<int>{1, 2, 7}), r.source.layout.phase_numbers);
+}
+
+/// A map of one orientation whose points name the phases given, one a line, in one row.
+std::string phase_lines(const std::string& header, const std::vector<std::string>& phases) {
+  std::string t = header;
+  for (std::size_t i = 0; i < phases.size(); ++i)
+    t += "0.1 0.2 0.3 " + std::to_string(i) + " 0 1 1 " + phases[i] + "\n";
+  return t;
+}
+
+TEST(RawMap, EveryPhaseIdIsAPhaseOfItsOwn) {
+  std::string many_blocks;  // 300 blocks, every one cubic
+  for (int k = 1; k <= 300; ++k)
+    many_blocks += "# Phase " + std::to_string(k) + "\n# Symmetry 43\n";
+  const struct {
+    std::string text;
+    int symmetry;
+    std::vector<int> numbers;  // of the points' phases, point by point
+  } cases[] = {
+      {phase_lines(head, {"1", "300", "1"}), 3, {1, 300, 1}},
+      {phase_lines(head, {"1", "-1", "254", "255", "16777216"}), 3, {1, -1, 254, 255, 16777216}},
+      {phase_lines(head, {"1.0", "2e2"}), 6, {1, 200}},
+      // More blocks than a point's byte tells apart: the blocks that points use.
+      {phase_lines(many_blocks, {"1", "300", "251", "1"}), 0, {1, 300, 251, 1}},
+      {phase_lines(many_blocks, {"1", "300", "400"}), 3, {1, 300, 400}},
+  };
+  for (const auto& c : cases) {
+    const read_result r = read_map(c.text, std::nullopt, c.symmetry);
+    ASSERT_EQ("", r.failure) << c.text;
+    const map_points& p = r.source.text.points;
+    std::vector<int> numbers;
+    for (long i = 0; i < p.npoints(); ++i)
+      numbers.push_back(r.source.layout.phase_numbers.at(p.phase[std::size_t(i)]));
+    EXPECT_EQ(c.numbers, numbers) << c.text;
+    EXPECT_EQ(p.phase_class.size(), r.source.layout.phase_numbers.size());
+  }
+}
+
+TEST(RawMap, PhasesBeyondWhatAPointsByteHolds) {
+  // 255 distinct phases on the lines of one piece, and on two pieces of which neither
+  // names as many: lines of 64 bytes, 16384 to a piece, of phases 1 to 200, then 101 to 300.
+  std::vector<std::string> ids;
+  for (int k = 1; k <= 255; ++k) ids.push_back(std::to_string(k * 10));
+  std::string spread = head;
+  for (int i = 0; i < 2 * 16384; ++i) {
+    std::string line = "0.1 0.2 0.3 " + std::to_string(i) + " 0 1 1 " +
+                       std::to_string(i < 16384 ? 1 + i % 200 : 101 + i % 200);
+    spread += line + std::string(63 - line.size(), ' ') + "\n";
+  }
+  const struct {
+    std::string text;
+    int symmetry;
+    std::string failure;
+  } cases[] = {
+      {phase_lines(head, ids), 3,
+       "refused: m_001.ang: line 257 names phase 2550: the map names more than 254 distinct "
+       "phases, and a map is reconstructed with at most 254 (a point's phase is kept in one "
+       "byte)"},
+      {spread, 3,
+       "refused: m_001.ang: point 16539 (line 16541) at x 16538, y 0 names phase 239: the map "
+       "names more than 254 distinct phases, and a map is reconstructed with at most 254 (a "
+       "point's phase is kept in one byte)"},
+      // A phase that is no whole number is told, whatever gives the classes.
+      {phase_lines(head, {"1", "1.5"}), 3,
+       "refused: m_001.ang: point 2 (line 4) at x 1, y 0: its phase, the eighth value, is no "
+       "whole number from -16777216 to 16777216"},
+      {phase_lines(head, {"1", "16777218"}), 3,
+       "refused: m_001.ang: point 2 (line 4) at x 1, y 0: its phase, the eighth value, is no "
+       "whole number from -16777216 to 16777216"},
+      {phase_lines(head, {"1", "300"}), 0,
+       "refused: m_001.ang: phase 300 of point 2 (line 4) at x 1, y 0 has no \"# Phase 300\" "
+       "block in the header: give its class with --symmetry"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.failure, read_map(c.text, std::nullopt, c.symmetry).failure);
+  // The same on any number of threads.
+  EXPECT_EQ(read_map(spread, std::nullopt, 3, 1).failure, read_map(spread, std::nullopt, 3, 8).failure);
 }
 
 TEST(RawMap, DamagedAndRefusedMaps) {
@@ -169,7 +301,7 @@ TEST(RawMap, DamagedAndRefusedMaps) {
       {head + "0.1 0.2 0.3 0 0 1 1 1.5\n",
        {},
        "refused: m_001.ang: point 1 (line 3) at x 0, y 0: its phase, the eighth value, is no "
-       "whole number from 0 to 253"},
+       "whole number from -16777216 to 16777216"},
       // A phase whose code names no class is not looked at when no point uses it.
       {"# Phase 1\n# Symmetry 43\n# Phase 2\n# Symmetry 99\n0.1 0.2 0.3 0 0 1 1 1\n"
        "0 0 0 1 0 1 1 2\n",

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "text/number_format.hpp"
+
 namespace tjmap {
 namespace {
 
@@ -90,6 +94,32 @@ TEST(GridChoice, TheCoordinatesDecideAndTheHeaderFillsIn) {
        regular_map(4, 6, 6, 2, 0.2f, h, 0.1f), {0, 3, 6, 5, 0.2f, h, 2}},
   };
   for (const auto& c : cases) expect_grid(c.expected, choose_grid(c.header, c.survey), c.what);
+}
+
+TEST(GridChoice, AStepThatIsNoStepNeverAgrees) {
+  // Infinity is within 1 % of any step by the test of the difference: it is no step.
+  for (const float stated : {INFINITY, -INFINITY, NAN, 0.0f, -0.5f}) {
+    const grid_choice c = choose_grid(full_header(1, 3, 4, 4, stated, 0.5f),
+                                      regular_map(3, 4, 4, 4, 0.5f, 0.5f));
+    SCOPED_TRACE(stated);
+    EXPECT_EQ(0.5f, c.xstep.value);
+    ASSERT_EQ(1u, c.warnings.size());
+    EXPECT_EQ("the header states XSTEP " + shortest_text(stated) +
+                  ", the coordinates give 0.5: the coordinates are used",
+              c.warnings[0]);
+    // Where the coordinates cannot tell the step, one that is no step is not taken either.
+    const grid_choice one_row =
+        choose_grid(full_header(1, 1, 6, 6, 2.0f, stated), regular_map(1, 6, 0, 6, 2.0f, 0));
+    EXPECT_EQ(2.0f, one_row.ystep.value);
+    EXPECT_EQ("the other step (a single row, the header's YSTEP " + shortest_text(stated) +
+                  " is no step)",
+              one_row.ystep.from);
+    grid_survey unordered = regular_map(3, 4, 4, 4, 0.5f, 0.5f);
+    unordered.y_turns = true;
+    EXPECT_EQ(0.5f, choose_grid(full_header(1, 3, 4, 4, stated, 0.5f), unordered).xstep.value);
+  }
+  EXPECT_FALSE(steps_agree(INFINITY, INFINITY));
+  EXPECT_TRUE(steps_agree(0.4999f, 0.5f));
 }
 
 TEST(GridChoice, PointsOutOfRowOrderTakeTheHeaderWhenItHoldsThem) {

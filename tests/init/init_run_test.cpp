@@ -2,6 +2,7 @@
 // wrote; what both print, their exit statuses and the pages tjmap draws.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -181,6 +182,25 @@ TEST(InitRun, TheCoordinatesWinOverAHeaderThatContradictsThem) {
       << again.err;
   EXPECT_NE(std::string::npos, again.err.find("GRID HexGrid, the coordinates give SqrGrid"));
   EXPECT_NE(std::string::npos, again.out.find("from the coordinates (the header states 12)"));
+}
+
+TEST(InitRun, AHeaderStepThatIsNoStepIsToldAndNotTaken) {
+  for (const char* step : {"inf", "nan", "0"}) {
+    SCOPED_TRACE(step);
+    scratch_dir dir;
+    map_spec m;
+    m.nrows = 3;
+    m.header = "# XSTEP: " + std::string(step) + "\n# YSTEP: 0.5\n";
+    dir.write("scan_001.ang", map_text(m));
+    const run_params p = init_then_tjmap(dir, "scan_001.ang", 18);
+    EXPECT_EQ(0.5f, p.xstep);
+    EXPECT_EQ(0.5f, p.ystep);
+    const auto again = run_init(dir, "--force scan_001.ang");
+    EXPECT_NE(std::string::npos,
+              again.err.find("scan_001.ang: warning: the header states XSTEP " + std::string(step) +
+                             ", the coordinates give 0.5: the coordinates are used\n"))
+        << again.err;
+  }
 }
 
 TEST(InitRun, TheRunOfNumbersEndsAtAGapAndEveryMapGetsItsPage) {
@@ -380,6 +400,28 @@ TEST(InitRun, DamagedOrMissingMapsExitWithOneNamingFileAndLine) {
   EXPECT_FALSE(dir.exists("scan_002.ang"));  // never created
   dir.write("scan_003.ang", "# only a header\n");
   EXPECT_EQ(1, run_init(dir, "scan_003.ang").status);
+  // As tjmap reads it: a carriage return without a line feed in the header is an error.
+  dir.write("scan_004.ang", "# header\r# more\n0.1 0.2 0.3 0 0\n");
+  r = run_init(dir, "scan_004.ang");
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("scan_004.ang: line 1: a carriage return without a line feed after it (old Mac "
+            "line ends); lines must end in a line feed, or CR LF\n",
+            r.err);
+  // A map that is no regular file is refused at once rather than read for ever.
+  ASSERT_EQ(0, ::mkfifo(dir.file("scan_005.ang").c_str(), 0644));
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "scan_006.ang");
+  for (const char* map : {"scan_005.ang", "scan_006.ang"}) {
+    const std::string cmd = "cd '" + dir.path().string() + "' && timeout 20 '" TJMAP_INIT_BINARY
+                            "' --force " + map + " 2>&1 >/dev/null";
+    std::FILE* p = ::popen(cmd.c_str(), "r");
+    char line[256] = {};
+    const bool said = std::fgets(line, sizeof line, p) != nullptr;
+    const int raw = ::pclose(p);
+    EXPECT_TRUE(said);
+    EXPECT_EQ(1, WIFEXITED(raw) ? WEXITSTATUS(raw) : -1);  // not 124: it was not read for ever
+    EXPECT_EQ(std::string(map) + ": cannot read: not a plain file\n", line);
+  }
+  EXPECT_FALSE(dir.exists("input.txt"));
 }
 
 TEST(InitRun, HelpFitsOneScreenAndVersionNamesTheProgram) {
