@@ -111,6 +111,21 @@ inline map_points from_text(bool hexagonal, const std::vector<std::string>& rows
   return m;
 }
 
+/// q turned by up to noise radians about a random axis: the quaternion (cos a/2, sin a/2
+/// axis) times q.
+inline orientation::quat turned(const orientation::quat& q, float noise, random_stream& random) {
+  const double a = random.uniform() * noise;
+  double ax[3], norm = 0;
+  for (double& v : ax) v = random.uniform() - 0.5, norm += v * v;
+  norm = std::sqrt(norm);
+  const double w = std::cos(a / 2), s = std::sin(a / 2) / norm;
+  const double x = ax[0] * s, y = ax[1] * s, z = ax[2] * s;
+  return {float(w * q[0] - x * q[1] - y * q[2] - z * q[3]),
+          float(w * q[1] + x * q[0] + y * q[3] - z * q[2]),
+          float(w * q[2] - x * q[3] + y * q[0] + z * q[1]),
+          float(w * q[3] + x * q[2] - y * q[1] + z * q[0])};
+}
+
 /// A Voronoi tessellation on a grid: the truth is the seed nearest each point.
 struct tessellation {
   map_points points;
@@ -140,18 +155,7 @@ inline tessellation voronoi(bool hexagonal, int nrows, int ncols, int nseeds, fl
       if (dx * dx + dy * dy < best_d) best_d = dx * dx + dy * dy, best = s;
     }
     t.seed_of.push_back(best);
-    // A small turn: the quaternion (cos a/2, sin a/2 axis) times the seed's.
-    const double a = random.uniform() * noise;
-    double ax[3], norm = 0;
-    for (double& v : ax) v = random.uniform() - 0.5, norm += v * v;
-    norm = std::sqrt(norm);
-    const double w = std::cos(a / 2), s = std::sin(a / 2) / norm;
-    const double x = ax[0] * s, y = ax[1] * s, z = ax[2] * s;
-    const auto& q = t.seed_mean[best];
-    t.points.q[i] = {float(w * q[0] - x * q[1] - y * q[2] - z * q[3]),
-                     float(w * q[1] + x * q[0] + y * q[3] - z * q[2]),
-                     float(w * q[2] - x * q[3] + y * q[0] + z * q[1]),
-                     float(w * q[3] + x * q[2] - y * q[1] + z * q[0])};
+    t.points.q[i] = turned(t.seed_mean[best], noise, random);
   }
   return t;
 }
