@@ -16,7 +16,7 @@ const char* const grains_usage =
 
 const char* const grains_help =
     "Usage: tjmap-grains [--angle DEG] [--min-points N] [--min-ci X | --min-mad X]\n"
-    "                    [--symmetry CLASS] MAPFILE\n"
+    "                    [--symmetry CLASS] [--volume ZSTEP] MAPFILE\n"
     "\n"
     "Reconstructs the grains of every map of the series of MAPFILE (BASE_NNN.ang or\n"
     "BASE_NNN.ctf, the run of consecutive numbers present) and writes beside each map NNN:\n"
@@ -38,6 +38,12 @@ const char* const grains_help =
     "                     hexagonal, tetragonal, trigonal, orthorhombic, triclinic,\n"
     "                     monoclinic, tetragonal-low, trigonal-low, hexagonal-low or\n"
     "                     cubic-low\n"
+    "  --volume ZSTEP     the maps are the square sections of one volume, map NNN at\n"
+    "                     z = (NNN - the first number) x ZSTEP: grains of voxels, each\n"
+    "                     map's three files from them, and beside them\n"
+    "                     BASE_volume.vti, BASE_triple_lines.vtp (VTK files),\n"
+    "                     BASE_volume_grains.csv, BASE_triple_lines.csv and\n"
+    "                     BASE_quadruple_points.csv\n"
     "  --help             show this text\n"
     "  --version          show the version\n"
     "\n"
@@ -56,6 +62,7 @@ std::string grains_options::text() const {
   if (min_ci) t += " --min-ci " + general_text(*min_ci);
   if (min_mad) t += " --min-mad " + general_text(*min_mad);
   if (symmetry != 0) t += " --symmetry " + symmetry_name;
+  if (volume) t += " --volume " + general_text(*volume);
   return t;
 }
 
@@ -65,7 +72,7 @@ std::optional<grains_options> parse_grains_options(int argc, char** argv, std::s
   for (; i < argc; ++i) {
     const std::string_view a = argv[i];
     const bool takes_value = a == "--angle" || a == "--min-points" || a == "--min-ci" ||
-                             a == "--min-mad" || a == "--symmetry";
+                             a == "--min-mad" || a == "--symmetry" || a == "--volume";
     if (takes_value && i + 1 == argc) {
       why = "option '" + std::string(a) + "' needs a value";
       return std::nullopt;
@@ -111,6 +118,15 @@ std::optional<grains_options> parse_grains_options(int argc, char** argv, std::s
             o.symmetry_name + "'";
         return std::nullopt;
       }
+    } else if (a == "--volume") {
+      const std::string_view v = argv[++i];
+      float z = 0;
+      if (!real_value(v, z) || !(z > 0) || std::isinf(z)) {
+        why = "--volume takes the sections' spacing ZSTEP, a number above 0, not '" +
+              std::string(v) + "'";
+        return std::nullopt;
+      }
+      o.volume = z;
     } else if (a == "--help") {
       o.help = true;
     } else if (a == "--version") {

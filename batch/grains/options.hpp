@@ -13,6 +13,7 @@ struct grains_options {
   std::optional<float> min_mad;  ///< .ctf: points of a larger MAD belong to no grain
   int symmetry = 0;              ///< class code that overrides the header's, 0: none
   std::string symmetry_name;     ///< as given
+  std::optional<float> volume;   ///< --volume ZSTEP: the maps are sections ZSTEP apart
   bool help = false;
   bool version = false;
   std::string mapfile;

@@ -17,6 +17,7 @@ void make_grains(const Grid& grid, const map_points& points, const reconstructio
   // place is written before it is read.
   result.grain_of.resize(points.npoints());
   result.nunindexed = 0;
+  result.numbers.clear();
   grain_forest forest =
       join_points(grid, points, options.threshold, threads, result.grain_of.data());
   dissolved_grains dissolved =

@@ -13,6 +13,7 @@
 
 #include "grains/ctf_map_fixtures.hpp"
 #include "grains/raw_map_fixtures.hpp"
+#include "support/folder_runs.hpp"
 #include "support/gs_raster.hpp"
 #include "support/one_cpu.hpp"
 #include "support/scratch_dir.hpp"
@@ -20,36 +21,14 @@
 namespace tjmap {
 namespace {
 
+using test::files_in;
 using test::raw_map_spec;
+using test::run_in;
 using test::run_result;
 using test::scratch_dir;
 
-/// Runs a command line in the folder: "PROGRAM ARGS", PROGRAM one of the binaries.
-run_result run_in(const scratch_dir& dir, const std::string& command) {
-  const std::string out = dir.file(".out"), err = dir.file(".err");
-  const std::string cmd = "cd '" + dir.path().string() + "' && " + command + " >'" + out + "' 2>'" +
-                          err + "' </dev/null";
-  const int raw = std::system(cmd.c_str());
-  run_result r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = dir.read(".out");
-  r.err = dir.read(".err");
-  std::filesystem::remove(out);
-  std::filesystem::remove(err);
-  return r;
-}
-
 run_result grains(const scratch_dir& dir, const std::string& args) {
   return run_in(dir, "'" TJMAP_GRAINS_BINARY "' " + args);
-}
-
-/// The files the folder holds, by name, other than those given.
-std::vector<std::string> files_in(const scratch_dir& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-    names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 TEST(GrainsRun, CommandLinesRefused) {
