@@ -17,12 +17,15 @@ struct volume_spec {
   raw_map_spec section;  ///< the grid and columns of every section (its grain is replaced)
   /// Grain of the voxel at column c, row r of section k (from 0); below 0: unindexed.
   std::function<int(int, int, int)> grain = [](int c, int, int) { return c < 5 ? 0 : 1; };
+  /// Phase (the eighth value) of the voxel.
+  std::function<int(int, int, int)> phase = [](int, int, int) { return 1; };
 };
 
 /// Section k of the volume as a raw ".ang" map.
 inline std::string volume_section_text(const volume_spec& v, int k) {
   raw_map_spec s = v.section;
   s.grain = [&v, k](int r, int c) { return v.grain(c, r, k); };
+  s.phase = [&v, k](int r, int c) { return v.phase(c, r, k); };
   return raw_map_text(s);
 }
 

@@ -4,11 +4,14 @@
 // as on all.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "grains/volume_fixtures.hpp"
+#include "grains/vtk_read_back.hpp"
+#include "render/ipf_colour.hpp"
 #include "support/folder_runs.hpp"
 #include "support/one_cpu.hpp"
 #include "support/scratch_dir.hpp"
@@ -205,6 +208,151 @@ TEST(VolumeRun, EverySectionsFilesCarryTheVolumesGrains) {
     EXPECT_TRUE(dir.exists(ps)) << ps;
 }
 
+TEST(VolumeRun, TheVolumesGrainsTripleLinesAndQuadruplePoints) {
+  // The sections 0.5 apart. A, B and C meet along z at x 3.5, y 3.5 through the first two
+  // sections; above them D meets A and B along y, A and C along z, B and C along x and
+  // then z: four lines from the one quadruple point (3.5, 3.5, 0.75), where A, B, C and D
+  // meet.
+  scratch_dir dir;
+  test::write_volume(dir, four_grains());
+  const run_result r = grains(dir, "--volume 0.5 scan_000.ang");
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_EQ("scan_000.ang to scan_002.ang, 3 sections of 10 x 8 as a volume: 240 voxels, 0 of no "
+            "grain, 4 grains, 0 dissolved, 4 triple lines of length 9.000000 in all, 0 "
+            "four-grain edges, 1 quadruple points; wrote scan_volume.vti, scan_triple_lines.vtp, "
+            "scan_volume_grains.csv, scan_triple_lines.csv, scan_quadruple_points.csv, and the "
+            "grain map, segment file and grain table of every section\n",
+            r.out);
+  EXPECT_EQ("line,grain1,grain2,grain3,edges,length,x1,y1,z1,x2,y2,z2\n"
+            "1,1,2,3,2,1.000000,3.500000,3.500000,-0.250000,3.500000,3.500000,0.750000\n"
+            "2,1,2,4,4,4.000000,3.500000,-0.500000,0.750000,3.500000,3.500000,0.750000\n"
+            "3,1,3,4,1,0.500000,3.500000,3.500000,0.750000,3.500000,3.500000,1.250000\n"
+            "4,2,3,4,4,3.500000,3.500000,3.500000,0.750000,6.500000,3.500000,1.250000\n",
+            dir.read("scan_triple_lines.csv"));
+  EXPECT_EQ("x,y,z,grains,grain1,grain2,grain3,grain4,grain5,grain6,grain7,grain8\n"
+            "3.500000,3.500000,0.750000,4,1,2,3,4,,,,\n",
+            dir.read("scan_quadruple_points.csv"));
+  const auto grains_table = lines_of(dir.read("scan_volume_grains.csv"));
+  ASSERT_EQ(5u, grains_table.size());
+  EXPECT_EQ("grain,phase,voxels,volume,x,y,z,phi1,Phi,phi2,spread,first,last", grains_table[0]);
+  const struct {
+    const char *head, *tail;
+  } rows[] = {{"1,1,96,48.000000,1.500000,3.500000,0.500000,", ",0,2"},
+              {"2,1,60,30.000000,", ",0,2"},
+              {"3,1,72,36.000000,6.500000,5.500000,0.500000,", ",0,2"},
+              {"4,1,12,6.000000,5.000000,1.500000,1.000000,", ",2,2"}};
+  for (int g = 0; g < 4; ++g) {
+    const std::string& row = grains_table[std::size_t(g) + 1];
+    EXPECT_EQ(0u, row.find(rows[g].head)) << row;
+    EXPECT_EQ(row.size() - std::string(rows[g].tail).size(), row.rfind(rows[g].tail)) << row;
+  }
+  // B: 24 voxels in each of the first two sections, 12 in the third.
+  EXPECT_EQ(0u, grains_table[2].find("2,1,60,30.000000,6.800000,1.500000,0.400000,"))
+      << grains_table[2];
+  // A grain's angles are those of the section files.
+  const auto section = fields_of(data_lines(dir.read("scan_grains_001.csv"))[1], ',');
+  const auto volume = fields_of(grains_table[1], ',');
+  EXPECT_EQ((std::vector<std::string>{section[6], section[7], section[8], section[9]}),
+            (std::vector<std::string>{volume[7], volume[8], volume[9], volume[10]}));
+}
+
+TEST(VolumeRun, VtkReadsTheVolumeAndItsLinesArrayByArray) {
+  const std::optional<std::string> python = test::vtk_python();
+  if (!python)
+    GTEST_SKIP() << "VTK's Python module is not installed (Debian: python3-vtk9): the .vti "
+                    "and .vtp files are not read back";
+  // The volume of four grains, C of a hexagonal second phase, a voxel of no grain.
+  volume_spec v = four_grains();
+  const auto grain = v.grain;
+  v.grain = [grain](int c, int r, int k) { return c == 9 && r == 7 && k == 1 ? -1 : grain(c, r, k); };
+  v.phase = [grain](int c, int r, int k) { return grain(c, r, k) == 2 ? 2 : 1; };
+  v.section.phase_header = "# Phase 1\n# Symmetry 43\n# Phase 2\n# Symmetry 62\n";
+  scratch_dir dir;
+  test::write_volume(dir, v);
+  const run_result r = grains(dir, "--volume 0.5 scan_000.ang");
+  ASSERT_EQ(0, r.status) << r.err;
+
+  const test::vtk_data image = test::read_with_vtk(*python, dir, "scan_volume.vti");
+  ASSERT_EQ(0, image.status) << image.errors;
+  EXPECT_EQ("", image.errors);
+  EXPECT_EQ((std::array<int, 3>{11, 9, 4}), image.dimensions);
+  EXPECT_EQ((std::array<double, 3>{-0.5, -0.5, -0.25}), image.origin);
+  EXPECT_EQ((std::array<double, 3>{1, 1, 0.5}), image.spacing);
+  ASSERT_EQ(4u, image.cell_data.size());
+  const auto& ids = image.cell_data.at("GrainIds");
+  const auto& phases = image.cell_data.at("Phases");
+  const auto& angles = image.cell_data.at("EulerAngles");
+  const auto& colours = image.cell_data.at("IPFColor");
+  EXPECT_EQ("int", ids.type);
+  EXPECT_EQ("int", phases.type);
+  EXPECT_EQ("float", angles.type);
+  EXPECT_EQ(3, angles.components);
+  EXPECT_EQ("unsigned_char", colours.type);
+  EXPECT_EQ(3, colours.components);
+  ASSERT_EQ(240u, ids.values.size());
+  ASSERT_EQ(720u, angles.values.size());
+  ASSERT_EQ(720u, colours.values.size());
+  // Each voxel: its grain, its phase, its grain's angles in radians (as the table gives
+  // them, to its five decimals) and their colour in tjmap's key.
+  const auto table = lines_of(dir.read("scan_volume_grains.csv"));
+  for (int k = 0, i = 0; k < 3; ++k)
+    for (int row = 0; row < 8; ++row)
+      for (int c = 0; c < 10; ++c, ++i) {
+        const int g = v.grain(c, row, k) + 1;
+        ASSERT_EQ(g, ids.values[std::size_t(i)]) << i;
+        EXPECT_EQ(v.phase(c, row, k), phases.values[std::size_t(i)]) << i;
+        orientation::euler3 e{0, 0, 0};
+        if (g > 0) {
+          const auto f = fields_of(table[std::size_t(g)], ',');
+          e = {std::stof(f[7]), std::stof(f[8]), std::stof(f[9])};
+        }
+        for (int a = 0; a < 3; ++a)
+          EXPECT_NEAR(e[std::size_t(a)], angles.values[std::size_t(3 * i + a)], 6e-6) << i;
+        const rgb_weights w = ipf_colour(e);
+        const float expected[3] = {w.red, w.green, w.blue};
+        for (int a = 0; a < 3; ++a)
+          EXPECT_NEAR(g > 0 ? 255 * expected[a] : 0, colours.values[std::size_t(3 * i + a)], 1.01)
+              << i;
+      }
+
+  // The lines and the point: the vertices as the line table ends them, a step apart.
+  const test::vtk_data lines = test::read_with_vtk(*python, dir, "scan_triple_lines.vtp");
+  ASSERT_EQ(0, lines.status) << lines.errors;
+  EXPECT_EQ("", lines.errors);
+  ASSERT_EQ(1u, lines.verts.size());
+  ASSERT_EQ(4u, lines.lines.size());
+  EXPECT_EQ((std::array<double, 3>{3.5, 3.5, 0.75}), lines.points[std::size_t(lines.verts[0][0])]);
+  const auto line_table = lines_of(dir.read("scan_triple_lines.csv"));
+  const std::vector<long> edges = {2, 4, 1, 4};
+  for (std::size_t l = 0; l < 4; ++l) {
+    const auto f = fields_of(line_table[l + 1], ',');
+    const std::vector<long>& cell = lines.lines[l];
+    ASSERT_EQ(std::size_t(edges[l] + 1), cell.size());
+    const auto& first = lines.points[std::size_t(cell.front())];
+    const auto& last = lines.points[std::size_t(cell.back())];
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_NEAR(std::stod(f[std::size_t(6 + a)]), first[std::size_t(a)], 1e-9);
+      EXPECT_NEAR(std::stod(f[std::size_t(9 + a)]), last[std::size_t(a)], 1e-9);
+    }
+    for (std::size_t p = 1; p < cell.size(); ++p) {
+      const auto &u = lines.points[std::size_t(cell[p - 1])], &w = lines.points[std::size_t(cell[p])];
+      EXPECT_NEAR(1, std::abs(u[0] - w[0]) + std::abs(u[1] - w[1]) + 2 * std::abs(u[2] - w[2]), 1e-9);
+    }
+    // Cell data: the point first, then the lines.
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(std::stod(f[std::size_t(1 + k)]),
+                lines.cell_data.at("Grain" + std::to_string(k + 1)).values[1 + l]);
+    EXPECT_EQ(0, lines.cell_data.at("Grain4").values[1 + l]);
+    EXPECT_EQ(3, lines.cell_data.at("Grains").values[1 + l]);
+    EXPECT_EQ(std::stod(f[5]), lines.cell_data.at("Length").values[1 + l]);
+  }
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(k + 1, lines.cell_data.at("Grain" + std::to_string(k + 1)).values[0]);
+  EXPECT_EQ(4, lines.cell_data.at("Grains").values[0]);
+  EXPECT_EQ(0, lines.cell_data.at("Length").values[0]);
+  EXPECT_EQ("double", lines.cell_data.at("Length").type);
+}
+
 TEST(VolumeRun, ChannelTextFilesAsSections) {
   // The same voxels as ".ctf" sections and as ".ang" ones in degrees: the same grains and
   // segments; the grain maps made from the ".ctf" sections in radians.
@@ -270,7 +418,7 @@ TEST(VolumeRun, SameFilesOnOneCpuAndOnAll) {
   EXPECT_EQ(one.out, all.out);
   EXPECT_EQ(one.err, all.err);
   EXPECT_EQ(on_one, files());
-  EXPECT_EQ(24u * 4, on_one.size());
+  EXPECT_EQ(24u * 4 + 5, on_one.size());
 }
 
 }  // namespace
