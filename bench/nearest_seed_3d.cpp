@@ -10,7 +10,8 @@ nearest_seed_3d::nearest_seed_3d(const std::vector<space_point>& seeds, const st
     : seeds_(seeds) {
   double volume = 1;
   for (int a = 0; a < 3; ++a) volume *= double(std::max<std::int64_t>(size[a], 1));
-  cell_ = std::max<std::int64_t>(1, std::int64_t(std::ceil(std::cbrt(volume / double(seeds.size())))));
+  cell_ =
+      std::max<std::int64_t>(1, std::int64_t(std::ceil(std::cbrt(volume / double(seeds.size())))));
   for (int a = 0; a < 3; ++a) n_[a] = int(size[a] / cell_) + 1;  // coordinates up to size
   const std::size_t nbuckets = std::size_t(n_[0]) * std::size_t(n_[1]) * std::size_t(n_[2]);
   auto bucket_of = [&](const space_point& s) {
@@ -36,7 +37,8 @@ int nearest_seed_3d::find(space_point p) const {
     // The buckets of shell k: those at Chebyshev distance k from p's own.
     auto scan = [&](int x, int y, int z) {
       const std::size_t bucket =
-          (std::size_t(z) * std::size_t(n_[1]) + std::size_t(y)) * std::size_t(n_[0]) + std::size_t(x);
+          (std::size_t(z) * std::size_t(n_[1]) + std::size_t(y)) * std::size_t(n_[0]) +
+          std::size_t(x);
       for (int m = start_[bucket]; m < start_[bucket + 1]; ++m) {
         const int i = members_[std::size_t(m)];
         const space_point& s = seeds_[std::size_t(i)];
@@ -48,7 +50,8 @@ int nearest_seed_3d::find(space_point p) const {
     for (int z = std::max(b[2] - k, 0); z <= std::min(b[2] + k, n_[2] - 1); ++z)
       for (int y = std::max(b[1] - k, 0); y <= std::min(b[1] + k, n_[1] - 1); ++y) {
         if (z == b[2] - k || z == b[2] + k || y == b[1] - k || y == b[1] + k) {
-          for (int x = std::max(b[0] - k, 0); x <= std::min(b[0] + k, n_[0] - 1); ++x) scan(x, y, z);
+          for (int x = std::max(b[0] - k, 0); x <= std::min(b[0] + k, n_[0] - 1); ++x)
+            scan(x, y, z);
         } else {
           if (b[0] - k >= 0) scan(b[0] - k, y, z);
           if (k > 0 && b[0] + k < n_[0]) scan(b[0] + k, y, z);

@@ -87,9 +87,9 @@ volume make_volume(long size, long sections, int ngrains, double noise) {
     for (long j = 0; j < size; ++j)
       for (long c = 0; c < size; ++c, ++i) {
         const std::uint64_t roll = rng.below(10000);
-        v.voxels.q[i] = roll < 5 ? random_orientation(rng)
-                                 : turned(mean[std::size_t(nearest.find({c, j, k}))],
-                                          noise * M_PI / 180, rng);
+        v.voxels.q[i] =
+            roll < 5 ? random_orientation(rng)
+                     : turned(mean[std::size_t(nearest.find({c, j, k}))], noise * M_PI / 180, rng);
         v.voxels.indexed[i] = roll >= 5 && roll < 7 ? 0 : 1;
       }
   for (long j = 0; j < size; ++j)
@@ -196,11 +196,11 @@ int main(int argc, char** argv) {
       peak_kib = std::max(peak_kib, status_kib("VmHWM:") - before);
       (threads == 1 ? one : all).push_back(s);
       if (round == 0 && threads == 1) {
-        std::printf("grains %zu, dissolved %ld, no grain %ld, triple lines %zu, four-grain "
-                    "edges %ld, quadruple points %zu\n",
-                    r.grains.grains.size(), r.grains.ndissolved, r.grains.nunindexed,
-                    r.junctions.lines.size(), r.junctions.four_grain_edges,
-                    r.junctions.points.size());
+        std::printf(
+            "grains %zu, dissolved %ld, no grain %ld, triple lines %zu, four-grain "
+            "edges %ld, quadruple points %zu\n",
+            r.grains.grains.size(), r.grains.ndissolved, r.grains.nunindexed,
+            r.junctions.lines.size(), r.junctions.four_grain_edges, r.junctions.points.size());
         first = std::move(r);
       } else {
         same = same && identical(first, r);

@@ -43,7 +43,8 @@ section_files write_section_files(const volume_sections& v, long k) {
   const std::vector<char>& texts = degrees ? v.degree_texts : v.radian_texts;
 
   section_files f;
-  f.map = std::make_unique<replacement_file>(name.folder + grain_map, "cannot create the grain map");
+  f.map =
+      std::make_unique<replacement_file>(name.folder + grain_map, "cannot create the grain map");
   if (m.rewritable())
     write_grain_map(m.text, section.grain_of, texts, *f.map, 1);
   else

@@ -22,12 +22,15 @@ std::uint8_t colour_byte(float w) {
 void write_volume_image(const volume_model& v, const replacement_file& out, int threads) {
   const voxel_grid& grid = v.grid;
   const std::size_t ngrains = v.grains.grains.size();
-  // Per grain number (0: no grain), its mean's angles and colour.
+  // Per grain number (0: no grain), its phase's number, its mean's angles and colour.
+  std::vector<std::int32_t> phases(ngrains + 1, 0);
   std::vector<float> angles(3 * (ngrains + 1), 0.0f);
   std::vector<std::uint8_t> colours(3 * (ngrains + 1), 0);
   for (std::size_t g = 0; g < ngrains; ++g) {
+    const grain_record& grain = v.grains.grains[g];
+    phases[g + 1] = v.phase_numbers[std::size_t(grain.phase)];
     orientation::euler3 e;
-    orientation::qtoe(v.grains.grains[g].mean, e);
+    orientation::qtoe(grain.mean, e);
     const rgb_weights w = ipf_colour(e);
     for (int i = 0; i < 3; ++i) angles[3 * (g + 1) + std::size_t(i)] = e[std::size_t(i)];
     colours[3 * (g + 1)] = colour_byte(w.red);
@@ -41,10 +44,7 @@ void write_volume_image(const volume_model& v, const replacement_file& out, int 
        [&](std::size_t b, std::size_t e, char* o) { std::memcpy(o, grain_of + b, (e - b) * 4); }},
       {"Int32", "Phases", 1, n, 4,
        [&](std::size_t b, std::size_t e, char* o) {
-         for (std::size_t i = b; i < e; ++i, o += 4) {
-           const std::int32_t phase = v.phase_numbers[v.phase[i]];
-           std::memcpy(o, &phase, 4);
-         }
+         for (std::size_t i = b; i < e; ++i, o += 4) std::memcpy(o, phases.data() + grain_of[i], 4);
        }},
       {"Float32", "EulerAngles", 3, n, 12,
        [&](std::size_t b, std::size_t e, char* o) {

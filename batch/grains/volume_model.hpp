@@ -1,7 +1,7 @@
 #pragma once
 // A reconstructed volume as its files describe it: the grid of voxels and where it lies,
 // the grains with their extents across the sections, the triple lines and quadruple
-// points, each voxel's phase, and the texts of the grains' mean angles.
+// points, the phases' numbers, and the texts of the grains' mean angles.
 
 #include <array>
 #include <cstdint>
@@ -39,10 +39,9 @@ struct volume_model {
   const reconstruction& grains;              ///< grain_of, grains (numbers 1 to n)
   const std::vector<grain_extent>& extents;  ///< per grain, at number - 1
   const volume_junctions& junctions;
-  const point_array<std::uint8_t>& phase;    ///< per voxel: its phase index
-  const std::vector<int>& phase_numbers;     ///< per phase index: the phase's number
-  const std::vector<char>& angle_texts;      ///< the grains' mean angles, as the tables write them
-  int first_section = 0;                     ///< the number of the first section's map
+  const std::vector<int>& phase_numbers;  ///< per phase index: the phase's number
+  const std::vector<char>& angle_texts;   ///< the grains' mean angles, as the tables write them
+  int first_section = 0;                  ///< the number of the first section's map
 };
 
 }  // namespace tjmap

@@ -86,22 +86,19 @@ void grains_of_volume(const map_series& series, const grains_options& o, const s
   ro.threads = int(std::clamp<long>(grid.nvoxels() / voxels_per_thread, 1, threads));
   reconstruction r;
   reconstruct_volume(grid, stack.voxels, ro, r);
-  // The orientations are needed no more: given back on a worker of their own.
+  // The voxels are needed no more (the grains hold what the files take): given back on a
+  // worker of their own.
   task_group release;
-  release.start([&stack] {
-    stack.voxels.q = point_array<orientation::quat>();
-    stack.voxels.indexed = point_array<std::uint8_t>();
-  });
+  release.start([&stack] { stack.voxels = map_points(); });
   const long ngrains = long(r.grains.size());
   const std::vector<section_tally> tallies =
       tally_sections(grid, r.grain_of.data(), ngrains, threads);
   const double zstep = decimal_of(*o.volume);
   const std::vector<grain_extent> extents = grain_extents(tallies, ngrains, zstep);
   const std::vector<char> radian_texts = grain_angle_texts(r, false);
-  const bool any_degrees = std::any_of(stack.sections.begin(), stack.sections.end(),
-                                       [](const source_map& m) {
-                                         return m.rewritable() && m.layout.degrees;
-                                       });
+  const bool any_degrees =
+      std::any_of(stack.sections.begin(), stack.sections.end(),
+                  [](const source_map& m) { return m.rewritable() && m.layout.degrees; });
   const std::vector<char> degree_texts =
       any_degrees ? grain_angle_texts(r, true) : std::vector<char>();
   release.wait();
@@ -110,8 +107,14 @@ void grains_of_volume(const map_series& series, const grains_options& o, const s
   const source_map& front = stack.sections[0];
   const bool degrees = front.rewritable() && front.layout.degrees;
   volume_junctions junctions;
-  volume_model model{grid, {}, r, extents, junctions, stack.voxels.phase, stack.phase_numbers,
-                     degrees ? degree_texts : radian_texts, series.range.nfirst};
+  volume_model model{grid,
+                     {},
+                     r,
+                     extents,
+                     junctions,
+                     stack.phase_numbers,
+                     degrees ? degree_texts : radian_texts,
+                     series.range.nfirst};
   model.geometry.spacing = {decimal_of(stack.xstep), decimal_of(stack.ystep), zstep};
   model.geometry.origin = {stack.plane.x[0] - 0.5 * model.geometry.spacing[0],
                            stack.plane.y[0] - 0.5 * model.geometry.spacing[1],
@@ -173,11 +176,11 @@ void grains_of_volume(const map_series& series, const grains_options& o, const s
   std::string say_line =
       series.file(series.range.nfirst) + " to " + series.file(series.range.nlast) + ", " +
       std::to_string(nsections) + " sections of " + std::to_string(stack.columns) + " x " +
-      std::to_string(stack.rows) + " as a volume: " + std::to_string(grid.nvoxels()) +
-      " voxels, " + std::to_string(r.nunindexed) + " of no grain, " + std::to_string(ngrains) +
-      " grains, " + std::to_string(r.ndissolved) + " dissolved, " +
-      std::to_string(junctions.lines.size()) + " triple lines of length " + fixed_text(length, 6) +
-      " in all, " + std::to_string(junctions.four_grain_edges) + " four-grain edges, " +
+      std::to_string(stack.rows) + " as a volume: " + std::to_string(grid.nvoxels()) + " voxels, " +
+      std::to_string(r.nunindexed) + " of no grain, " + std::to_string(ngrains) + " grains, " +
+      std::to_string(r.ndissolved) + " dissolved, " + std::to_string(junctions.lines.size()) +
+      " triple lines of length " + fixed_text(length, 6) + " in all, " +
+      std::to_string(junctions.four_grain_edges) + " four-grain edges, " +
       std::to_string(junctions.points.size()) + " quadruple points; wrote ";
   for (const volume_file* f : own) say_line += f->name + ", ";
   say_line += "and the grain map, segment file and grain table of every section";

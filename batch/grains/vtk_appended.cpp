@@ -52,7 +52,8 @@ void write_appended_file(const replacement_file& out, const std::string& head,
   write_all(out.fd(), start.data(), start.size(), out.path(), what);
   std::vector<stretch> stretches;
   for (std::size_t a = 0; a < arrays.size(); ++a) {
-    const std::size_t per = std::max<std::size_t>(1, stretch_bytes / std::max<std::size_t>(1, arrays[a].tuple_size));
+    const std::size_t per =
+        std::max<std::size_t>(1, stretch_bytes / std::max<std::size_t>(1, arrays[a].tuple_size));
     std::size_t begin = 0;
     do {
       const std::size_t end = std::min(arrays[a].count, begin + per);

@@ -16,11 +16,11 @@ namespace tjmap {
 
 /// One array of the appended data.
 struct appended_array {
-  std::string type;           ///< VTK's name of its element type: "Int32", "Float64", ...
-  std::string name;           ///< the array's Name
-  int components = 1;         ///< its NumberOfComponents
-  std::size_t count = 0;      ///< its tuples
-  std::size_t tuple_size = 0; ///< bytes of a tuple
+  std::string type;            ///< VTK's name of its element type: "Int32", "Float64", ...
+  std::string name;            ///< the array's Name
+  int components = 1;          ///< its NumberOfComponents
+  std::size_t count = 0;       ///< its tuples
+  std::size_t tuple_size = 0;  ///< bytes of a tuple
   /// Writes tuples [begin, end) at out, little-endian.
   std::function<void(std::size_t begin, std::size_t end, char* out)> fill;
 

@@ -49,8 +49,8 @@ section_grid plane_grid_of(const source_map& m) {
   for (long r = 0; r < p.nrows(); ++r) {
     const long length = p.row_start[std::size_t(r) + 1] - p.row_start[std::size_t(r)];
     if (length != g.columns)
-      throw refusal(m.path + ": row " + std::to_string(r + 1) + " holds " +
-                    std::to_string(length) + " points, row 1 " + std::to_string(g.columns) +
+      throw refusal(m.path + ": row " + std::to_string(r + 1) + " holds " + std::to_string(length) +
+                    " points, row 1 " + std::to_string(g.columns) +
                     ": a section of a volume is a whole grid, every row as long as the first");
     if (p.row_offset[std::size_t(r)] != 0)
       throw refusal(m.path + ": row " + std::to_string(r + 1) + " begins at x " +
@@ -90,8 +90,7 @@ void place_section(const map_points& p, long first_voxel, map_points& voxels) {
 
 /// The phases of every section as one table, in the order the sections first name them;
 /// each section's phase indices turned into the table's where they differ.
-void merge_phases(section_stack& stack, const std::vector<std::vector<int>>& classes,
-                  int threads) {
+void merge_phases(section_stack& stack, const std::vector<std::vector<int>>& classes, int threads) {
   std::vector<int>& numbers = stack.phase_numbers;
   std::vector<int>& table = stack.voxels.phase_class;
   numbers = stack.sections[0].layout.phase_numbers;

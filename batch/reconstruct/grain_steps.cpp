@@ -29,8 +29,8 @@ void make_grains(const Grid& grid, const map_points& points, const reconstructio
   describe_grains(grid, points, dissolved.taken_in.get(), result, threads);
 }
 
-template void make_grains(const square_grid&, const map_points&, const reconstruction_options&,
-                          int, reconstruction&);
+template void make_grains(const square_grid&, const map_points&, const reconstruction_options&, int,
+                          reconstruction&);
 template void make_grains(const hexagonal_grid&, const map_points&, const reconstruction_options&,
                           int, reconstruction&);
 template void make_grains(const voxel_grid&, const map_points&, const reconstruction_options&, int,

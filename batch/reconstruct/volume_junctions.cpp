@@ -37,7 +37,9 @@ int kind_of(int g0, int g1, int g2, int g3, int t[3]) {
   return triple_edge;
 }
 
-bool same_triple(const int a[3], const int b[3]) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+bool same_triple(const int a[3], const int b[3]) {
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
 
 /// The edges of the voxel grid and the grains around them.
 class voxel_edges {

@@ -32,16 +32,16 @@ struct triple_line {
 
 struct quadruple_point {
   long vertex = 0;
-  int ngrains = 0;            ///< 4 to 8
-  int grains[8] = {};         ///< ascending, the first ngrains
+  int ngrains = 0;     ///< 4 to 8
+  int grains[8] = {};  ///< ascending, the first ngrains
 };
 
 struct volume_junctions {
   /// Sorted by their grains, then their first vertex, then the direction they leave it in.
   std::vector<triple_line> lines;
-  std::vector<long> vertices;            ///< every line's vertices in order, line after line
-  std::vector<quadruple_point> points;   ///< by vertex
-  long triple_edges = 0;                 ///< the lines' edges in all
+  std::vector<long> vertices;           ///< every line's vertices in order, line after line
+  std::vector<quadruple_point> points;  ///< by vertex
+  long triple_edges = 0;                ///< the lines' edges in all
   long four_grain_edges = 0;
 };
 

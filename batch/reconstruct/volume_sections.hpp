@@ -12,10 +12,10 @@ namespace tjmap {
 
 /// A grain of the volume as one section holds it.
 struct section_grain {
-  int grain = 0;          ///< its number in the volume
-  long first_point = 0;   ///< its first point in the section (from 0 at the section's first)
-  long npoints = 0;       ///< its points in the section
-  double x = 0, y = 0;    ///< the centroid of those points, summed in file order
+  int grain = 0;         ///< its number in the volume
+  long first_point = 0;  ///< its first point in the section (from 0 at the section's first)
+  long npoints = 0;      ///< its points in the section
+  double x = 0, y = 0;   ///< the centroid of those points, summed in file order
 };
 
 /// What one section holds of the volume's grains.

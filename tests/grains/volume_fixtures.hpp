@@ -30,8 +30,8 @@ inline std::string volume_section_text(const volume_spec& v, int k) {
 }
 
 /// Writes the sections as BASE_NNN.ang, numbered from first.
-inline void write_volume(const scratch_dir& dir, const volume_spec& v, const std::string& base = "scan",
-                         int first = 0) {
+inline void write_volume(const scratch_dir& dir, const volume_spec& v,
+                         const std::string& base = "scan", int first = 0) {
   for (int k = 0; k < v.nsections; ++k) {
     char name[64];
     std::snprintf(name, sizeof name, "%s_%03d.ang", base.c_str(), first + k);

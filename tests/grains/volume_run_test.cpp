@@ -65,16 +65,24 @@ TEST(VolumeRun, RefusesWhatIsNoVolume) {
     std::string message;
   };
   const std::vector<refused> cases = {
-      {"no spacing", "--volume 0", {}, 2,
+      {"no spacing",
+       "--volume 0",
+       {},
+       2,
        "tjmap-grains: --volume takes the sections' spacing ZSTEP, a number above 0, not '0'\n"
        "Usage: tjmap-grains"},
-      {"a negative one", "--volume -1.5", {}, 2,
+      {"a negative one",
+       "--volume -1.5",
+       {},
+       2,
        "tjmap-grains: --volume takes the sections' spacing ZSTEP, a number above 0, not '-1.5'"},
-      {"no number", "--volume x", {}, 2,
+      {"no number",
+       "--volume x",
+       {},
+       2,
        "tjmap-grains: --volume takes the sections' spacing ZSTEP, a number above 0, not 'x'"},
-      {"hexagonal sections", "--volume 1",
-       [](test::raw_map_spec& s, int) { s.hexagonal = true; }, 2,
-       "scan_000.ang: a hexagonal grid: the sections of a volume lie on a square grid"},
+      {"hexagonal sections", "--volume 1", [](test::raw_map_spec& s, int) { s.hexagonal = true; },
+       2, "scan_000.ang: a hexagonal grid: the sections of a volume lie on a square grid"},
       {"a section of more columns", "--volume 1",
        [](test::raw_map_spec& s, int k) { s.ncols += k == 2; }, 2,
        "scan_002.ang: its grid differs from that of scan_000.ang, the first section: 11 "
@@ -194,8 +202,8 @@ TEST(VolumeRun, EverySectionsFilesCarryTheVolumesGrains) {
   EXPECT_NE(std::string::npos,
             segments2.find("\n3 4 1 2 2 3.000000 3.500000 3.500000 6.500000 3.500000\n"))
       << segments2;
-  EXPECT_NE(std::string::npos, dir.read("scan_grains_tj_000.txt").find(
-                                   "# Grains: 3, junctions: 1, segments: 0\n"));
+  EXPECT_NE(std::string::npos,
+            dir.read("scan_grains_tj_000.txt").find("# Grains: 3, junctions: 1, segments: 0\n"));
 
   // tjmap-init and tjmap draw the sections as any series of grain maps.
   const run_result init = run_in(dir, "'" TJMAP_INIT_BINARY "' scan_grains_000.ang");
@@ -204,7 +212,8 @@ TEST(VolumeRun, EverySectionsFilesCarryTheVolumesGrains) {
   const run_result page = run_in(dir, "'" TJMAP_BINARY "'");
   EXPECT_EQ(0, page.status) << page.out << page.err;
   EXPECT_EQ("", page.err);
-  for (const char* ps : {"map_scan_grains_000.ps", "map_scan_grains_001.ps", "map_scan_grains_002.ps"})
+  for (const char* ps :
+       {"map_scan_grains_000.ps", "map_scan_grains_001.ps", "map_scan_grains_002.ps"})
     EXPECT_TRUE(dir.exists(ps)) << ps;
 }
 
@@ -217,21 +226,24 @@ TEST(VolumeRun, TheVolumesGrainsTripleLinesAndQuadruplePoints) {
   test::write_volume(dir, four_grains());
   const run_result r = grains(dir, "--volume 0.5 scan_000.ang");
   ASSERT_EQ(0, r.status) << r.err;
-  EXPECT_EQ("scan_000.ang to scan_002.ang, 3 sections of 10 x 8 as a volume: 240 voxels, 0 of no "
-            "grain, 4 grains, 0 dissolved, 4 triple lines of length 9.000000 in all, 0 "
-            "four-grain edges, 1 quadruple points; wrote scan_volume.vti, scan_triple_lines.vtp, "
-            "scan_volume_grains.csv, scan_triple_lines.csv, scan_quadruple_points.csv, and the "
-            "grain map, segment file and grain table of every section\n",
-            r.out);
-  EXPECT_EQ("line,grain1,grain2,grain3,edges,length,x1,y1,z1,x2,y2,z2\n"
-            "1,1,2,3,2,1.000000,3.500000,3.500000,-0.250000,3.500000,3.500000,0.750000\n"
-            "2,1,2,4,4,4.000000,3.500000,-0.500000,0.750000,3.500000,3.500000,0.750000\n"
-            "3,1,3,4,1,0.500000,3.500000,3.500000,0.750000,3.500000,3.500000,1.250000\n"
-            "4,2,3,4,4,3.500000,3.500000,3.500000,0.750000,6.500000,3.500000,1.250000\n",
-            dir.read("scan_triple_lines.csv"));
-  EXPECT_EQ("x,y,z,grains,grain1,grain2,grain3,grain4,grain5,grain6,grain7,grain8\n"
-            "3.500000,3.500000,0.750000,4,1,2,3,4,,,,\n",
-            dir.read("scan_quadruple_points.csv"));
+  EXPECT_EQ(
+      "scan_000.ang to scan_002.ang, 3 sections of 10 x 8 as a volume: 240 voxels, 0 of no "
+      "grain, 4 grains, 0 dissolved, 4 triple lines of length 9.000000 in all, 0 "
+      "four-grain edges, 1 quadruple points; wrote scan_volume.vti, scan_triple_lines.vtp, "
+      "scan_volume_grains.csv, scan_triple_lines.csv, scan_quadruple_points.csv, and the "
+      "grain map, segment file and grain table of every section\n",
+      r.out);
+  EXPECT_EQ(
+      "line,grain1,grain2,grain3,edges,length,x1,y1,z1,x2,y2,z2\n"
+      "1,1,2,3,2,1.000000,3.500000,3.500000,-0.250000,3.500000,3.500000,0.750000\n"
+      "2,1,2,4,4,4.000000,3.500000,-0.500000,0.750000,3.500000,3.500000,0.750000\n"
+      "3,1,3,4,1,0.500000,3.500000,3.500000,0.750000,3.500000,3.500000,1.250000\n"
+      "4,2,3,4,4,3.500000,3.500000,3.500000,0.750000,6.500000,3.500000,1.250000\n",
+      dir.read("scan_triple_lines.csv"));
+  EXPECT_EQ(
+      "x,y,z,grains,grain1,grain2,grain3,grain4,grain5,grain6,grain7,grain8\n"
+      "3.500000,3.500000,0.750000,4,1,2,3,4,,,,\n",
+      dir.read("scan_quadruple_points.csv"));
   const auto grains_table = lines_of(dir.read("scan_volume_grains.csv"));
   ASSERT_EQ(5u, grains_table.size());
   EXPECT_EQ("grain,phase,voxels,volume,x,y,z,phi1,Phi,phi2,spread,first,last", grains_table[0]);
@@ -264,7 +276,9 @@ TEST(VolumeRun, VtkReadsTheVolumeAndItsLinesArrayByArray) {
   // The volume of four grains, C of a hexagonal second phase, a voxel of no grain.
   volume_spec v = four_grains();
   const auto grain = v.grain;
-  v.grain = [grain](int c, int r, int k) { return c == 9 && r == 7 && k == 1 ? -1 : grain(c, r, k); };
+  v.grain = [grain](int c, int r, int k) {
+    return c == 9 && r == 7 && k == 1 ? -1 : grain(c, r, k);
+  };
   v.phase = [grain](int c, int r, int k) { return grain(c, r, k) == 2 ? 2 : 1; };
   v.section.phase_header = "# Phase 1\n# Symmetry 43\n# Phase 2\n# Symmetry 62\n";
   scratch_dir dir;
@@ -300,7 +314,7 @@ TEST(VolumeRun, VtkReadsTheVolumeAndItsLinesArrayByArray) {
       for (int c = 0; c < 10; ++c, ++i) {
         const int g = v.grain(c, row, k) + 1;
         ASSERT_EQ(g, ids.values[std::size_t(i)]) << i;
-        EXPECT_EQ(v.phase(c, row, k), phases.values[std::size_t(i)]) << i;
+        EXPECT_EQ(g > 0 ? v.phase(c, row, k) : 0, phases.values[std::size_t(i)]) << i;
         orientation::euler3 e{0, 0, 0};
         if (g > 0) {
           const auto f = fields_of(table[std::size_t(g)], ',');
@@ -335,8 +349,10 @@ TEST(VolumeRun, VtkReadsTheVolumeAndItsLinesArrayByArray) {
       EXPECT_NEAR(std::stod(f[std::size_t(9 + a)]), last[std::size_t(a)], 1e-9);
     }
     for (std::size_t p = 1; p < cell.size(); ++p) {
-      const auto &u = lines.points[std::size_t(cell[p - 1])], &w = lines.points[std::size_t(cell[p])];
-      EXPECT_NEAR(1, std::abs(u[0] - w[0]) + std::abs(u[1] - w[1]) + 2 * std::abs(u[2] - w[2]), 1e-9);
+      const auto &u = lines.points[std::size_t(cell[p - 1])],
+                 &w = lines.points[std::size_t(cell[p])];
+      EXPECT_NEAR(1, std::abs(u[0] - w[0]) + std::abs(u[1] - w[1]) + 2 * std::abs(u[2] - w[2]),
+                  1e-9);
     }
     // Cell data: the point first, then the lines.
     for (int k = 0; k < 3; ++k)

@@ -28,10 +28,10 @@ inline std::optional<std::string> vtk_python() {
 
 /// What VTK read from a file.
 struct vtk_data {
-  std::array<int, 3> dimensions{};             ///< ImageData: points along each axis
-  std::array<double, 3> origin{}, spacing{};   ///< ImageData
-  std::vector<std::array<double, 3>> points;   ///< PolyData
-  std::vector<std::vector<long>> verts, lines; ///< PolyData: each cell's point ids
+  std::array<int, 3> dimensions{};              ///< ImageData: points along each axis
+  std::array<double, 3> origin{}, spacing{};    ///< ImageData
+  std::vector<std::array<double, 3>> points;    ///< PolyData
+  std::vector<std::vector<long>> verts, lines;  ///< PolyData: each cell's point ids
   struct array {
     std::string type;  ///< as VTK names it: "int", "float", "double", "unsigned_char"
     int components = 0;

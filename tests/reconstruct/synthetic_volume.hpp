@@ -44,8 +44,8 @@ inline volume make_volume(long columns, long rows, long sections) {
 /// A stack drawn as text: sections[k][j][i] is voxel (i, j, k), as from_text draws a map
 /// ('.' no grain; every other character an orientation of its own).
 inline volume from_sections(const std::vector<std::vector<std::string>>& sections) {
-  volume v = make_volume(long(sections[0][0].size()), long(sections[0].size()),
-                         long(sections.size()));
+  volume v =
+      make_volume(long(sections[0][0].size()), long(sections[0].size()), long(sections.size()));
   long n = 0;
   for (const auto& section : sections)
     for (const auto& row : section)

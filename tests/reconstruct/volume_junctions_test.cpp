@@ -26,8 +26,12 @@ struct labels {
   std::vector<double> x, y;  // the grid's positions (unused here but by the grid)
 
   labels(long columns, long rows, long sections)
-      : nx(columns), ny(rows), nz(sections), grain(std::size_t(columns * rows * sections)),
-        x(std::size_t(columns * rows)), y(std::size_t(columns * rows)) {}
+      : nx(columns),
+        ny(rows),
+        nz(sections),
+        grain(std::size_t(columns * rows * sections)),
+        x(std::size_t(columns * rows)),
+        y(std::size_t(columns * rows)) {}
   int& at(long i, long j, long k) { return grain[std::size_t((k * ny + j) * nx + i)]; }
   int get(long i, long j, long k) const {
     if (i < 0 || j < 0 || k < 0 || i >= nx || j >= ny || k >= nz) return -1;
@@ -106,8 +110,7 @@ brute_result brute_force(const labels& l) {
   };
   std::map<std::pair<triple, long>, std::vector<std::size_t>> at_vertex;
   for (std::size_t k = 0; k < edges.size(); ++k)
-    for (long v : {edges[k].first, edges[k].second})
-      at_vertex[{triples[edges[k]], v}].push_back(k);
+    for (long v : {edges[k].first, edges[k].second}) at_vertex[{triples[edges[k]], v}].push_back(k);
   for (const auto& [tv, list] : at_vertex)
     if (degree[tv] == 2) parent[root(list[0])] = root(list[1]);
   std::map<std::size_t, line_set> lines;
@@ -157,8 +160,7 @@ std::vector<line_set> as_sets(const labels& l, const volume_junctions& j) {
       ++along[d == 1 ? 0 : d == l.nx + 1 ? 1 : 2];
       s.edges.push_back(std::minmax(v[n], v[n + 1]));
     }
-    EXPECT_EQ(std::vector<long>(along, along + 3),
-              std::vector<long>(line.along, line.along + 3));
+    EXPECT_EQ(std::vector<long>(along, along + 3), std::vector<long>(line.along, line.along + 3));
     EXPECT_EQ(line.closed, v[0] == v[line.nvertices - 1] && line.closed);
     if (line.closed) {
       // Begun at its smallest vertex, towards the smaller of its neighbours.
@@ -211,34 +213,66 @@ TEST(VolumeJunctions, HandMadeVolumes) {
   };
   auto three_columns = [](long i, long j, long) { return i < 2 ? 1 : j < 2 ? 2 : 3; };
   const std::vector<hand_case> cases = {
-      {"three grains meeting along z through every section", 4, 4, 5, three_columns,
-       {{{1, 2, 3}, {2, 2, 0}, {2, 2, 5}, {0, 0, 5}}}, 0, 0},
-      {"the same line cut by a voxel of no grain", 4, 4, 5,
-       [&](long i, long j, long k) { return i == 2 && j == 2 && k == 2 ? 0 : three_columns(i, j, k); },
+      {"three grains meeting along z through every section",
+       4,
+       4,
+       5,
+       three_columns,
+       {{{1, 2, 3}, {2, 2, 0}, {2, 2, 5}, {0, 0, 5}}},
+       0,
+       0},
+      {"the same line cut by a voxel of no grain",
+       4,
+       4,
+       5,
+       [&](long i, long j, long k) {
+         return i == 2 && j == 2 && k == 2 ? 0 : three_columns(i, j, k);
+       },
        {{{1, 2, 3}, {2, 2, 0}, {2, 2, 2}, {0, 0, 2}}, {{1, 2, 3}, {2, 2, 3}, {2, 2, 5}, {0, 0, 2}}},
-       0, 0},
-      {"one section: a line of one edge at every corner of three grains", 4, 4, 1, three_columns,
-       {{{1, 2, 3}, {2, 2, 0}, {2, 2, 1}, {0, 0, 1}}}, 0, 0},
+       0,
+       0},
+      {"one section: a line of one edge at every corner of three grains",
+       4,
+       4,
+       1,
+       three_columns,
+       {{{1, 2, 3}, {2, 2, 0}, {2, 2, 1}, {0, 0, 1}}},
+       0,
+       0},
       {"eight grains at a point: four-grain edges along the three axes, a quadruple point "
        "of four grains at every inner vertex on them",
-       4, 4, 4, [](long i, long j, long k) { return 1 + (i >= 2) + 2 * (j >= 2) + 4 * (k >= 2); },
-       {}, 12, 7},
-      {"a grain on a boundary between two: a loop around it", 6, 6, 6,
+       4,
+       4,
+       4,
+       [](long i, long j, long k) { return 1 + (i >= 2) + 2 * (j >= 2) + 4 * (k >= 2); },
+       {},
+       12,
+       7},
+      {"a grain on a boundary between two: a loop around it",
+       6,
+       6,
+       6,
        [](long i, long j, long k) {
          if (i >= 2 && i < 4 && j >= 2 && j < 4 && k >= 2 && k < 4) return 2;
          return k < 3 ? 1 : 3;
        },
-       {{{1, 2, 3}, {2, 2, 3}, {2, 2, 3}, {4, 4, 0}}}, 0, 0},
+       {{{1, 2, 3}, {2, 2, 3}, {2, 2, 3}, {4, 4, 0}}},
+       0,
+       0},
       {"two such blocks of one grain touching at an edge: two lines from the vertex where "
        "their loops meet back to it",
-       7, 7, 6,
+       7,
+       7,
+       6,
        [](long i, long j, long k) {
-         if (k >= 2 && k < 4 && ((i >= 1 && i < 3 && j >= 1 && j < 3) || (i >= 3 && i < 5 && j >= 3 && j < 5)))
+         if (k >= 2 && k < 4 &&
+             ((i >= 1 && i < 3 && j >= 1 && j < 3) || (i >= 3 && i < 5 && j >= 3 && j < 5)))
            return 2;
          return k < 3 ? 1 : 3;
        },
        {{{1, 2, 3}, {3, 3, 3}, {3, 3, 3}, {4, 4, 0}}, {{1, 2, 3}, {3, 3, 3}, {3, 3, 3}, {4, 4, 0}}},
-       0, 0},
+       0,
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -302,7 +336,8 @@ TEST(VolumeJunctions, RandomVolumesAsTheBruteForceOnAnyNumberOfThreads) {
     expect_as_brute_force(l, one);
     std::map<long, int> ends;
     for (const triple_line& line : one.lines) {
-      const long first = one.vertices[line.first], last = one.vertices[line.first + line.nvertices - 1];
+      const long first = one.vertices[line.first],
+                 last = one.vertices[line.first + line.nvertices - 1];
       loops += line.closed;
       back_to_their_vertex += !line.closed && first == last;
       if (!line.closed) ++ends[first], ++ends[last];
@@ -313,9 +348,10 @@ TEST(VolumeJunctions, RandomVolumesAsTheBruteForceOnAnyNumberOfThreads) {
       EXPECT_EQ(many.vertices, one.vertices) << threads;
       ASSERT_EQ(many.lines.size(), one.lines.size()) << threads;
       for (std::size_t k = 0; k < one.lines.size(); ++k)
-        EXPECT_TRUE(std::equal(one.lines[k].grains, one.lines[k].grains + 3, many.lines[k].grains) &&
-                    one.lines[k].first == many.lines[k].first &&
-                    one.lines[k].direction == many.lines[k].direction)
+        EXPECT_TRUE(
+            std::equal(one.lines[k].grains, one.lines[k].grains + 3, many.lines[k].grains) &&
+            one.lines[k].first == many.lines[k].first &&
+            one.lines[k].direction == many.lines[k].direction)
             << threads << " line " << k;
       ASSERT_EQ(many.points.size(), one.points.size());
       for (std::size_t k = 0; k < one.points.size(); ++k)

@@ -56,10 +56,12 @@ TEST(VoxelGrid, WalksEveryFacePairOnceInItsOrder) {
       for_each_linked_pair(grid, r, link, [&](long i, long j) { walked.emplace_back(i, j); });
     });
   }
+  // clang-format off
   EXPECT_EQ(walked, (std::vector<std::pair<long, long>>{{0, 1},
-                                                         {2, 3}, {0, 2}, {1, 3},
-                                                         {4, 5}, {0, 4}, {1, 5},
-                                                         {6, 7}, {4, 6}, {5, 7}, {2, 6}, {3, 7}}));
+                                                        {2, 3}, {0, 2}, {1, 3},
+                                                        {4, 5}, {0, 4}, {1, 5},
+                                                        {6, 7}, {4, 6}, {5, 7}, {2, 6}, {3, 7}}));
+  // clang-format on
   for (const auto& [columns, rows, sections] :
        {std::array<long, 3>{3, 2, 4}, {1, 5, 3}, {4, 1, 1}, {2, 3, 1}}) {
     SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows) + " x " +
@@ -111,7 +113,8 @@ std::vector<int> face_components(const volume& v, Alike&& alike) {
   std::map<long, int> number;
   std::vector<int> grain(n, 0);
   for (long i = 0; i < n; ++i)
-    if (v.voxels.indexed[i]) grain[i] = number.emplace(root(i), int(number.size()) + 1).first->second;
+    if (v.voxels.indexed[i])
+      grain[i] = number.emplace(root(i), int(number.size()) + 1).first->second;
   return grain;
 }
 
@@ -124,9 +127,8 @@ TEST(VolumeGrains, AreTheFaceConnectedSetsOfAlikeVoxels) {
       for (auto& row : s)
         for (char& c : row) c = ".ABC"[random.next() % 4];
     const volume v = from_sections(sections);
-    const std::vector<int> expected = face_components(v, [&](long a, long b) {
-      return v.voxels.q[a] == v.voxels.q[b];
-    });
+    const std::vector<int> expected =
+        face_components(v, [&](long a, long b) { return v.voxels.q[a] == v.voxels.q[b]; });
     const reconstruction r = run(v, 1, 1 + round);
     EXPECT_EQ(r.grain_of, expected);
     EXPECT_EQ(r.nunindexed, std::count(expected.begin(), expected.end(), 0));
@@ -357,9 +359,9 @@ TEST(VolumeGrains, EveryResultIsTheSameOnAnyNumberOfThreads) {
     ASSERT_EQ(r.grains.size(), one.grains.size());
     for (std::size_t g = 0; g < r.grains.size(); ++g) {
       const grain_record &p = one.grains[g], &q = r.grains[g];
-      EXPECT_TRUE(p.first_point == q.first_point && p.npoints == q.npoints &&
-                  p.nown == q.nown && p.phase == q.phase && p.x == q.x && p.y == q.y &&
-                  p.mean == q.mean && p.spread == q.spread)
+      EXPECT_TRUE(p.first_point == q.first_point && p.npoints == q.npoints && p.nown == q.nown &&
+                  p.phase == q.phase && p.x == q.x && p.y == q.y && p.mean == q.mean &&
+                  p.spread == q.spread)
           << "grain " << g + 1;
     }
   }
