@@ -18,6 +18,23 @@ def renderer(viewport):
     return r
 
 
+def actor(port, colour=None):
+    """An actor of what port gives: in one colour, or (None) in its cells' IPFColor."""
+    mapper = vtk.vtkPolyDataMapper()
+    mapper.SetInputConnection(port)
+    if colour is None:
+        mapper.SetScalarModeToUseCellFieldData()
+        mapper.SelectColorArray("IPFColor")
+        mapper.SetColorModeToDirectScalars()
+    else:
+        mapper.ScalarVisibilityOff()
+    a = vtk.vtkActor()
+    a.SetMapper(mapper)
+    if colour is not None:
+        a.GetProperty().SetColor(*colour)
+    return a
+
+
 def main(vti, vtp, out):
     image = vtk.vtkXMLImageDataReader()
     image.SetFileName(vti)
@@ -29,29 +46,18 @@ def main(vti, vtp, out):
     # The grains on the volume's faces, in their colours.
     faces = vtk.vtkDataSetSurfaceFilter()
     faces.SetInputConnection(image.GetOutputPort())
-    face_mapper = vtk.vtkPolyDataMapper()
-    face_mapper.SetInputConnection(faces.GetOutputPort())
-    face_mapper.SetScalarModeToUseCellFieldData()
-    face_mapper.SelectColorArray("IPFColor")
-    face_mapper.SetColorModeToDirectScalars()
-    volume_actor = vtk.vtkActor()
-    volume_actor.SetMapper(face_mapper)
+    volume_actor = actor(faces.GetOutputPort())
 
     # The triple lines as tubes, the quadruple points as balls, in the volume's outline.
+    spacing = min(image.GetOutput().GetSpacing())
     only_lines = vtk.vtkPolyData()
     only_lines.SetPoints(lines.GetOutput().GetPoints())
     only_lines.SetLines(lines.GetOutput().GetLines())
-    spacing = min(image.GetOutput().GetSpacing())
     tubes = vtk.vtkTubeFilter()
     tubes.SetInputData(only_lines)
     tubes.SetRadius(0.3 * spacing)
     tubes.SetNumberOfSides(8)
-    tube_mapper = vtk.vtkPolyDataMapper()
-    tube_mapper.SetInputConnection(tubes.GetOutputPort())
-    tube_mapper.ScalarVisibilityOff()
-    tube_actor = vtk.vtkActor()
-    tube_actor.SetMapper(tube_mapper)
-    tube_actor.GetProperty().SetColor(0.15, 0.2, 0.35)
+    tube_actor = actor(tubes.GetOutputPort(), (0.15, 0.2, 0.35))
 
     points = vtk.vtkPolyData()
     points.SetPoints(lines.GetOutput().GetPoints())
@@ -63,20 +69,11 @@ def main(vti, vtp, out):
     balls = vtk.vtkGlyph3D()
     balls.SetInputConnection(only_points.GetOutputPort())
     balls.SetSourceConnection(ball.GetOutputPort())
-    ball_mapper = vtk.vtkPolyDataMapper()
-    ball_mapper.SetInputConnection(balls.GetOutputPort())
-    ball_mapper.ScalarVisibilityOff()
-    ball_actor = vtk.vtkActor()
-    ball_actor.SetMapper(ball_mapper)
-    ball_actor.GetProperty().SetColor(0.85, 0.1, 0.1)
+    ball_actor = actor(balls.GetOutputPort(), (0.85, 0.1, 0.1))
 
     outline = vtk.vtkOutlineFilter()
     outline.SetInputConnection(image.GetOutputPort())
-    outline_mapper = vtk.vtkPolyDataMapper()
-    outline_mapper.SetInputConnection(outline.GetOutputPort())
-    outline_actor = vtk.vtkActor()
-    outline_actor.SetMapper(outline_mapper)
-    outline_actor.GetProperty().SetColor(0.3, 0.3, 0.3)
+    outline_actor = actor(outline.GetOutputPort(), (0.3, 0.3, 0.3))
 
     left, right = renderer((0, 0, 0.5, 1)), renderer((0.5, 0, 1, 1))
     left.AddActor(volume_actor)

@@ -13,6 +13,7 @@
 
 #include "grains/ctf_map_fixtures.hpp"
 #include "grains/raw_map_fixtures.hpp"
+#include "grains/text_fields.hpp"
 #include "support/folder_runs.hpp"
 #include "support/gs_raster.hpp"
 #include "support/one_cpu.hpp"
@@ -21,6 +22,8 @@
 namespace tjmap {
 namespace {
 
+using test::data_lines;
+using test::fields_of;
 using test::files_in;
 using test::raw_map_spec;
 using test::run_in;
@@ -294,26 +297,6 @@ TEST(GrainsRun, ThenTjmapInitAndTjmapDrawTheGrains) {
   EXPECT_EQ("", page.err);
   EXPECT_TRUE(dir.exists("map_scan_grains_001.ps"));
   EXPECT_TRUE(dir.exists("map_scan_grains_002.ps"));
-}
-
-/// The lines of a text after its lines starting with '#'.
-std::vector<std::string> data_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (line.empty() || line[0] != '#') lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> fields_of(const std::string& line, char separator) {
-  std::vector<std::string> f;
-  std::istringstream in(line);
-  if (separator == ' ') {
-    for (std::string v; in >> v;) f.push_back(v);
-  } else {
-    for (std::string v; std::getline(in, v, separator);) f.push_back(v);
-  }
-  return f;
 }
 
 /// The angles of the texts, degrees in a and radians in r, agree to 0.001 degrees.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "grains/text_fields.hpp"
 #include "grains/volume_fixtures.hpp"
 #include "grains/vtk_read_back.hpp"
 #include "render/ipf_colour.hpp"
@@ -19,6 +20,8 @@
 namespace tjmap {
 namespace {
 
+using test::data_lines;
+using test::fields_of;
 using test::files_in;
 using test::run_in;
 using test::run_result;
@@ -33,25 +36,6 @@ std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> fields_of(const std::string& line, char separator) {
-  std::vector<std::string> f;
-  std::istringstream in(line);
-  if (separator == ' ') {
-    for (std::string v; in >> v;) f.push_back(v);
-  } else {
-    for (std::string v; std::getline(in, v, separator);) f.push_back(v);
-  }
-  return f;
-}
-
-/// The data lines of a text: those not starting with '#'.
-std::vector<std::string> data_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (const std::string& line : lines_of(text))
-    if (line.empty() || line[0] != '#') lines.push_back(line);
   return lines;
 }
 

@@ -90,6 +90,14 @@ inline orientation::quat distinct_orientation(int k) {
   return list.at(k);
 }
 
+/// The character whose orientation (as from_text gives it) is q, '?' for none; of the two
+/// characters of one orientation, the one from 64 on (the letters a drawing uses).
+inline char character_of(const orientation::quat& q) {
+  for (int k = 127; k >= 0; --k)
+    if (disorientation(q, distinct_orientation(k % 64)) < 1e-3f) return char(k);
+  return '?';
+}
+
 /// A tiny map drawn as text: row r of the map is rows[r], one character per cell (on a
 /// hexagonal grid odd rows are shifted right by half a step). '.' is a point that belongs
 /// to no grain; every other character is an orientation of its own, so neighbouring

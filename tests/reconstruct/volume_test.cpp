@@ -150,6 +150,13 @@ TEST(VolumeGrains, AreTheFaceConnectedSetsOfAlikeVoxels) {
   EXPECT_EQ(run(t.v, 1).grain_of, expected);
 }
 
+/// Every field of two grain records the same.
+bool same_record(const grain_record& p, const grain_record& q) {
+  return p.first_point == q.first_point && p.npoints == q.npoints && p.nown == q.nown &&
+         p.phase == q.phase && p.x == q.x && p.y == q.y && p.mean == q.mean &&
+         p.spread == q.spread;
+}
+
 /// The grains drawn as text again: each voxel as the character of its grain's own voxels
 /// (the one whose orientation is the grain's mean), '.' for none.
 std::vector<std::vector<std::string>> grains_as_text(
@@ -162,15 +169,7 @@ std::vector<std::vector<std::string>> grains_as_text(
       out.back().emplace_back();
       for (std::size_t c = 0; c < row.size(); ++c, ++i) {
         const int g = r.grain_of[i];
-        char own = '?';
-        if (g == 0)
-          own = '.';
-        else
-          for (int k = 0; k < 128; ++k)
-            if (synthetic::disorientation(r.grains[g - 1].mean,
-                                          synthetic::distinct_orientation(k % 64)) < 1e-3f)
-              own = char(k);
-        out.back().back() += own;
+        out.back().back() += g == 0 ? '.' : synthetic::character_of(r.grains[g - 1].mean);
       }
     }
   }
@@ -260,12 +259,8 @@ TEST(VolumeGrains, OneSectionIsThePlaneMapItIs) {
   EXPECT_EQ(r.grain_of, plane.grain_of);
   EXPECT_EQ(r.ndissolved, plane.ndissolved);
   ASSERT_EQ(r.grains.size(), plane.grains.size());
-  for (std::size_t g = 0; g < r.grains.size(); ++g) {
-    const grain_record &p = plane.grains[g], &q = r.grains[g];
-    EXPECT_TRUE(p.first_point == q.first_point && p.npoints == q.npoints && p.nown == q.nown &&
-                p.x == q.x && p.y == q.y && p.mean == q.mean && p.spread == q.spread)
-        << "grain " << g + 1;
-  }
+  for (std::size_t g = 0; g < r.grains.size(); ++g)
+    EXPECT_TRUE(same_record(plane.grains[g], r.grains[g])) << "grain " << g + 1;
 }
 
 TEST(VolumeGrains, TessellationsComeBackWithTheirMeans) {
@@ -357,13 +352,8 @@ TEST(VolumeGrains, EveryResultIsTheSameOnAnyNumberOfThreads) {
     EXPECT_EQ(r.grain_of, one.grain_of);
     EXPECT_EQ(r.ndissolved, one.ndissolved);
     ASSERT_EQ(r.grains.size(), one.grains.size());
-    for (std::size_t g = 0; g < r.grains.size(); ++g) {
-      const grain_record &p = one.grains[g], &q = r.grains[g];
-      EXPECT_TRUE(p.first_point == q.first_point && p.npoints == q.npoints && p.nown == q.nown &&
-                  p.phase == q.phase && p.x == q.x && p.y == q.y && p.mean == q.mean &&
-                  p.spread == q.spread)
-          << "grain " << g + 1;
-    }
+    for (std::size_t g = 0; g < r.grains.size(); ++g)
+      EXPECT_TRUE(same_record(one.grains[g], r.grains[g])) << "grain " << g + 1;
   }
 }
 
