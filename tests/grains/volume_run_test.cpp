@@ -353,6 +353,38 @@ TEST(VolumeRun, VtkReadsTheVolumeAndItsLinesArrayByArray) {
   EXPECT_EQ("double", lines.cell_data.at("Length").type);
 }
 
+TEST(VolumeRun, OneSectionWritesTheFilesOfItsMap) {
+  // A volume of one section is the map: the same grain map and grain table as a run
+  // without --volume, the same segments; a triple line of one edge (ZSTEP long) at every
+  // junction of three grains.
+  test::raw_map_spec s;
+  s.nrows = 30;
+  s.ncols = 40;
+  s.grain = [](int r, int c) {
+    if (r == 4 && c == 30) return 9;                        // misindexed, dissolved
+    if (r >= 20 && r < 23 && c >= 2 && c < 5) return -1;  // no grain
+    return (r / 10) * 5 + (c + 5 * (r / 10) + r / 3) / 10;
+  };
+  scratch_dir volume, plane;
+  volume.write("scan_000.ang", test::raw_map_text(s));
+  plane.write("scan_000.ang", test::raw_map_text(s));
+  const run_result v = grains(volume, "--volume 2 scan_000.ang");
+  const run_result p = grains(plane, "scan_000.ang");
+  ASSERT_EQ(0, v.status) << v.err;
+  ASSERT_EQ(0, p.status) << p.err;
+  EXPECT_EQ(plane.read("scan_grains_000.ang"), volume.read("scan_grains_000.ang"));
+  EXPECT_EQ(plane.read("scan_grains_000.csv"), volume.read("scan_grains_000.csv"));
+  EXPECT_EQ(data_lines(plane.read("scan_grains_tj_000.txt")),
+            data_lines(volume.read("scan_grains_tj_000.txt")));
+  const std::string junctions = p.out.substr(p.out.find(" dissolved, ") + 12);
+  const std::string njunctions = junctions.substr(0, junctions.find(' '));
+  EXPECT_NE(std::string::npos,
+            v.out.find(" dissolved, " + njunctions + " triple lines of length " +
+                       std::to_string(2 * std::stoi(njunctions)) + ".000000 in all, 0 four-grain "
+                       "edges, 0 quadruple points"))
+      << v.out << p.out;
+}
+
 TEST(VolumeRun, ChannelTextFilesAsSections) {
   // The same voxels as ".ctf" sections and as ".ang" ones in degrees: the same grains and
   // segments; the grain maps made from the ".ctf" sections in radians.
