@@ -378,6 +378,7 @@ TEST(VolumeRun, OneSectionWritesTheFilesOfItsMap) {
             data_lines(volume.read("scan_grains_tj_000.txt")));
   const std::string junctions = p.out.substr(p.out.find(" dissolved, ") + 12);
   const std::string njunctions = junctions.substr(0, junctions.find(' '));
+  EXPECT_GT(std::stoi(njunctions), 5);
   EXPECT_NE(std::string::npos,
             v.out.find(" dissolved, " + njunctions + " triple lines of length " +
                        std::to_string(2 * std::stoi(njunctions)) + ".000000 in all, 0 four-grain "
