@@ -121,7 +121,8 @@ void grains_of_volume(const map_series& series, const grains_options& o, const s
                            -0.5 * model.geometry.spacing[2]};
 
   // Every file at once: the image on a few workers of its own, the lines found and
-  // written on another, the sections' files on the rest.
+  // written on another, the sections' files on all CPUs but two (with a section's file
+  // on every CPU, the image's one writer waits for a CPU: the run takes longer).
   const std::string& folder = series.name.folder;
   const std::string& base = series.name.base;
   volume_file image{base + "_volume.vti", "the volume image"},
@@ -154,7 +155,7 @@ void grains_of_volume(const map_series& series, const grains_options& o, const s
   std::vector<held_console> held(static_cast<std::size_t>(nsections));
   std::exception_ptr sections_failure;
   try {
-    parallel_for_first_failure(nsections, threads, [&](long k, int) {
+    parallel_for_first_failure(nsections, std::max(1, threads - 2), [&](long k, int) {
       console_hold hold(held[std::size_t(k)]);
       files[std::size_t(k)] = write_section_files(v, k);
     });
