@@ -13,8 +13,6 @@
 
 #include "grains/ctf_map_fixtures.hpp"
 #include "grains/raw_map_fixtures.hpp"
-#include "grains/text_fields.hpp"
-#include "support/folder_runs.hpp"
 #include "support/gs_raster.hpp"
 #include "support/one_cpu.hpp"
 #include "support/scratch_dir.hpp"
@@ -22,16 +20,36 @@
 namespace tjmap {
 namespace {
 
-using test::data_lines;
-using test::fields_of;
-using test::files_in;
 using test::raw_map_spec;
-using test::run_in;
 using test::run_result;
 using test::scratch_dir;
 
+/// Runs a command line in the folder: "PROGRAM ARGS", PROGRAM one of the binaries.
+run_result run_in(const scratch_dir& dir, const std::string& command) {
+  const std::string out = dir.file(".out"), err = dir.file(".err");
+  const std::string cmd = "cd '" + dir.path().string() + "' && " + command + " >'" + out + "' 2>'" +
+                          err + "' </dev/null";
+  const int raw = std::system(cmd.c_str());
+  run_result r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = dir.read(".out");
+  r.err = dir.read(".err");
+  std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return r;
+}
+
 run_result grains(const scratch_dir& dir, const std::string& args) {
   return run_in(dir, "'" TJMAP_GRAINS_BINARY "' " + args);
+}
+
+/// The files the folder holds, by name, other than those given.
+std::vector<std::string> files_in(const scratch_dir& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 TEST(GrainsRun, CommandLinesRefused) {
@@ -297,6 +315,26 @@ TEST(GrainsRun, ThenTjmapInitAndTjmapDrawTheGrains) {
   EXPECT_EQ("", page.err);
   EXPECT_TRUE(dir.exists("map_scan_grains_001.ps"));
   EXPECT_TRUE(dir.exists("map_scan_grains_002.ps"));
+}
+
+/// The lines of a text after its lines starting with '#'.
+std::vector<std::string> data_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.empty() || line[0] != '#') lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> fields_of(const std::string& line, char separator) {
+  std::vector<std::string> f;
+  std::istringstream in(line);
+  if (separator == ' ') {
+    for (std::string v; in >> v;) f.push_back(v);
+  } else {
+    for (std::string v; std::getline(in, v, separator);) f.push_back(v);
+  }
+  return f;
 }
 
 /// The angles of the texts, degrees in a and radians in r, agree to 0.001 degrees.

@@ -1,12 +1,13 @@
 #pragma once
-// The programs run in a scratch folder as a user runs them there, and what the folder
-// holds afterwards.
+// Command lines run in a scratch folder as a user runs them there, and what they leave:
+// the folder's files, the data lines of a text they wrote.
 
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@
 
 namespace tjmap::test {
 
-/// Runs a command line in the folder: "PROGRAM ARGS", PROGRAM one of the binaries.
+/// Runs a command line in the folder ("PROGRAM ARGS"), standard input empty.
 inline run_result run_in(const scratch_dir& dir, const std::string& command) {
   const std::string out = dir.file(".out"), err = dir.file(".err");
   const std::string cmd = "cd '" + dir.path().string() + "' && " + command + " >'" + out + "' 2>'" +
@@ -36,6 +37,15 @@ inline std::vector<std::string> files_in(const scratch_dir& dir) {
     names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+/// The lines of a text after its lines starting with '#'.
+inline std::vector<std::string> data_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.empty() || line[0] != '#') lines.push_back(line);
+  return lines;
 }
 
 }  // namespace tjmap::test
