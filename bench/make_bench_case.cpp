@@ -3,6 +3,10 @@
 //
 //   make_bench_case --out DIR [--size N] [--grains G] [--grid 1|0] [--maps M]
 //                   [--segments S] [--seed S]
+//   make_bench_case --out DIR --sections N [--size N] [--grains G] [--seed S] [--only A:B]
+//
+// With --sections, the maps are the sections of one volume (for tjmap-grains --volume):
+// bench_000.ang on, no input.txt and no segment files.
 
 #include <algorithm>
 #include <charconv>
@@ -32,6 +36,8 @@ struct case_options {
   int maps = 1;
   int segments = 10000;
   std::uint64_t seed = 1;
+  int sections = 0;              ///< of a volume; 0: maps of their own
+  int only_first = 0, only_end = -1;  ///< the sections written, [first, end)
 };
 
 constexpr const char* usage =
@@ -43,7 +49,10 @@ constexpr const char* usage =
     "  --grid      1 square, 0 hexagonal; default 1\n"
     "  --maps      number of maps, numbered from 000; default 1\n"
     "  --segments  segment lines per map; default 10000\n"
-    "  --seed      seed of every random choice; default 1\n";
+    "  --seed      seed of every random choice; default 1\n"
+    "  --sections  the maps are the square sections of one volume of --grains Voronoi\n"
+    "              grains, --size x --size points each, one x step apart\n"
+    "  --only A:B  write sections A to B - 1 alone (several makers side by side)\n";
 
 template <class T>
 T parse_number(std::string_view name, std::string_view text) {
@@ -74,12 +83,27 @@ case_options parse_options(int argc, char** argv) {
       o.segments = parse_number<int>(name, value);
     else if (name == "--seed")
       o.seed = parse_number<std::uint64_t>(name, value);
+    else if (name == "--sections")
+      o.sections = parse_number<int>(name, value);
+    else if (name == "--only") {
+      const std::size_t colon = value.find(':');
+      if (colon == std::string_view::npos) throw std::runtime_error("--only takes A:B");
+      o.only_first = parse_number<int>(name, value.substr(0, colon));
+      o.only_end = parse_number<int>(name, value.substr(colon + 1));
+    }
     else
       throw std::runtime_error("unknown option " + std::string(name));
   }
   if (o.out.empty()) throw std::runtime_error("--out is required");
   if (o.grid != 0 && o.grid != 1) throw std::runtime_error("--grid must be 0 or 1");
   if (o.size < 2 || o.size > 3000) throw std::runtime_error("--size must be between 2 and 3000");
+  if (o.sections > 0) {
+    if (o.sections > 1000) throw std::runtime_error("--sections must be at most 1000");
+    if (o.grid != 1) throw std::runtime_error("--sections takes the square grid");
+    if (o.grains < 1) throw std::runtime_error("--grains must be at least 1");
+    if (o.only_end < 0) o.only_end = o.sections;
+    return o;
+  }
   if (o.grains < 1 || o.grains > 9999)
     throw std::runtime_error("--grains must be between 1 and 9999");
   if (o.maps < 1 || o.maps > 1000) throw std::runtime_error("--maps must be between 1 and 1000");
@@ -138,6 +162,12 @@ int main(int argc, char** argv) {
     const case_shape shape = case_shape::make(o.grid, o.size);
     std::filesystem::create_directories(o.out);
     const std::string dir = o.out + "/";
+    if (o.sections > 0) {
+      const volume_case volume(shape, o.sections, o.grains, o.seed);
+      for (int k = std::max(0, o.only_first); k < std::min(o.sections, o.only_end); ++k)
+        volume.write_section(dir + "bench_" + three_digits(k) + ".ang", k);
+      return 0;
+    }
     write_input_txt(dir + "input.txt", o, shape);
     for (int n = 0; n < o.maps; ++n) {
       // Every map has its own patches and orientations.

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <unordered_set>
 #include <vector>
 
 #include "nearest_seed.hpp"
+#include "nearest_seed_3d.hpp"
 #include "random_stream.hpp"
 #include "text_file.hpp"
 
@@ -90,6 +92,31 @@ void write_header(text_file& out, const case_shape& shape) {
       "#\n");
 }
 
+/// One point's line: its angles, coordinates and measurement columns (h varies them).
+void write_point(text_file& out, const angle_triple& a, std::int64_t x, std::int64_t y,
+                 std::uint64_t h) {
+  out.fixed(a[0], angle_decimals, 9);
+  out.put(' ');
+  out.fixed(a[1], angle_decimals, 9);
+  out.put(' ');
+  out.fixed(a[2], angle_decimals, 9);
+  out.put(' ');
+  out.fixed(x, coordinate_decimals, 12);
+  out.put(' ');
+  out.fixed(y, coordinate_decimals, 12);
+  out.put(' ');
+  out.fixed(std::int64_t(h % 4000000), 3, 8);  // image quality
+  out.put(' ');
+  out.fixed(std::int64_t((h >> 22) % 1001), 3, 6);  // confidence index
+  out.put(' ');
+  out.integer(1, 2);  // phase
+  out.put(' ');
+  out.integer(std::int64_t((h >> 32) % 4096), 6);  // detector signal
+  out.put(' ');
+  out.fixed(std::int64_t((h >> 44) % 3000), 3, 6);  // fit
+  out.put('\n');
+}
+
 }  // namespace
 
 void write_map_file(const std::string& path, const case_shape& shape, int ngrains,
@@ -106,29 +133,50 @@ void write_map_file(const std::string& path, const case_shape& shape, int ngrain
     const std::int64_t y = shape.y(r);
     for (int c = 0; c < shape.row_length(r); ++c, ++index) {
       const std::int64_t x = shape.x(r, c);
-      const angle_triple& a = angles[std::size_t(patches.find({x, y}))];
       // The measurement columns vary from point to point; nothing reads them.
-      const std::uint64_t h = random_stream::mix(point_key ^ index);
-      out.fixed(a[0], angle_decimals, 9);
-      out.put(' ');
-      out.fixed(a[1], angle_decimals, 9);
-      out.put(' ');
-      out.fixed(a[2], angle_decimals, 9);
-      out.put(' ');
-      out.fixed(x, coordinate_decimals, 12);
-      out.put(' ');
-      out.fixed(y, coordinate_decimals, 12);
-      out.put(' ');
-      out.fixed(std::int64_t(h % 4000000), 3, 8);  // image quality
-      out.put(' ');
-      out.fixed(std::int64_t((h >> 22) % 1001), 3, 6);  // confidence index
-      out.put(' ');
-      out.integer(1, 2);  // phase
-      out.put(' ');
-      out.integer(std::int64_t((h >> 32) % 4096), 6);  // detector signal
-      out.put(' ');
-      out.fixed(std::int64_t((h >> 44) % 3000), 3, 6);  // fit
-      out.put('\n');
+      write_point(out, angles[std::size_t(patches.find({x, y}))], x, y,
+                  random_stream::mix(point_key ^ index));
+    }
+  }
+  out.close();
+}
+
+struct volume_case::grains {
+  std::vector<angle_triple> angles;
+  nearest_seed_3d cells;
+};
+
+volume_case::volume_case(const case_shape& shape, int nsections, int ngrains, std::uint64_t seed)
+    : shape_(shape) {
+  random_stream rng(seed);
+  std::vector<angle_triple> angles = draw_orientations(ngrains, rng);
+  const std::int64_t size[3] = {shape.width(), shape.height(),
+                                std::int64_t(nsections - 1) * shape.xstep};
+  std::vector<space_point> seeds;
+  for (int g = 0; g < ngrains; ++g)
+    seeds.push_back({std::int64_t(rng.below(std::uint64_t(size[0]) + 1)),
+                     std::int64_t(rng.below(std::uint64_t(size[1]) + 1)),
+                     std::int64_t(rng.below(std::uint64_t(size[2]) + 1))});
+  grains_ = std::make_unique<grains>(grains{std::move(angles), nearest_seed_3d(seeds, size)});
+  point_key_ = rng.next();
+}
+
+volume_case::~volume_case() = default;
+
+void volume_case::write_section(const std::string& path, int k) const {
+  text_file out(path);
+  write_header(out, shape_);
+  const std::int64_t z = std::int64_t(k) * shape_.xstep;
+  std::uint64_t index = std::uint64_t(k) * std::uint64_t(shape_.nrows) * std::uint64_t(shape_.ncolsodd);
+  for (int r = 0; r < shape_.nrows; ++r) {
+    const std::int64_t y = shape_.y(r);
+    for (int c = 0; c < shape_.ncolsodd; ++c, ++index) {
+      const std::int64_t x = shape_.x(r, c);
+      const std::uint64_t h = random_stream::mix(point_key_ ^ index);
+      // One voxel in 2000 misindexed: an orientation of its own, dissolved into its grain.
+      angle_triple a = grains_->angles[std::size_t(grains_->cells.find({x, y, z}))];
+      if (h % 2000 == 7) a = {std::int64_t(h >> 40) % 628318, 1 + std::int64_t(h >> 20) % 314158, a[2]};
+      write_point(out, a, x, y, h);
     }
   }
   out.close();

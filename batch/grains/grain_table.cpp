@@ -13,7 +13,8 @@ std::string grain_table_text(const reconstruction& r, const map_layout& layout,
   for (std::size_t g = 0; g < r.grains.size(); ++g) {
     const grain_record& gr = r.grains[g];
     const int phase = phase_number(layout, gr.phase);
-    append_integer(t, long(g + 1));
+    const int number = r.number(g);
+    append_integer(t, long(number));
     t += ',';
     append_integer(t, phase);
     t += ',';
@@ -24,7 +25,7 @@ std::string grain_table_text(const reconstruction& r, const map_layout& layout,
     append_fixed(t, gr.x, 6);
     t += ',';
     append_fixed(t, gr.y, 6);
-    for (int i = 0; i < 3; ++i) t += ',' + angle_text_of(angle_texts, g + 1, i);
+    for (int i = 0; i < 3; ++i) t += ',' + angle_text_of(angle_texts, std::size_t(number), i);
     t += ',';
     append_fixed(t, double(gr.spread) * 180.0 / double(orientation::const1), 4);
     t += '\n';

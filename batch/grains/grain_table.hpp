@@ -9,7 +9,8 @@
 
 namespace tjmap {
 
-/// The grain table: grain,phase,points,area,x,y,phi1,Phi,phi2,spread, one row per grain.
+/// The grain table: grain,phase,points,area,x,y,phi1,Phi,phi2,spread, one row per grain
+/// (its number as r numbers it, its angles those of that number in angle_texts).
 std::string grain_table_text(const reconstruction& r, const map_layout& layout,
                              const std::vector<char>& angle_texts);
 

@@ -9,6 +9,7 @@
 #include "grains/map_grains.hpp"
 #include "grains/options.hpp"
 #include "grains/progress_line.hpp"
+#include "grains/volume_run.hpp"
 #include "io/console.hpp"
 #include "io/file_io.hpp"
 #include "io/io_error.hpp"
@@ -52,6 +53,10 @@ int grains_sequence(const grains_options& o) {
   check_source_options(series->path(range.nfirst), format_of_extension(series->name.extension),
                        so);
   const int threads = usable_cpus();
+  if (o.volume) {
+    grains_of_volume(*series, o, so, threads);
+    return grains_written;
+  }
   const int nmaps = range.nlast - range.nfirst + 1;
   progress_line progress(nmaps > 1);
   reconstruction r;  // kept over the series: its per-point table is made once

@@ -13,6 +13,7 @@
 #include "grains/grain_map_rewrite.hpp"
 #include "grains/grain_table.hpp"
 #include "grains/segment_file.hpp"
+#include "grains/tjmap_limits.hpp"
 #include "grains/options.hpp"
 #include "maps/map_source.hpp"
 #include "maps/refusal.hpp"
@@ -30,8 +31,6 @@
 namespace tjmap {
 namespace {
 
-constexpr long grain_limit = 9999;            // grains tjmap numbers in one map
-constexpr long segment_limit = 10000;         // segment lines tjmap reads from one file
 constexpr long points_per_thread = 1L << 16;  // the least work that pays for a thread
 
 std::string file_part(const std::string& path) {
@@ -159,16 +158,7 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
   files.commit();
 
   const long ngrains = long(r.grains.size());
-  if (ngrains > grain_limit)
-    warn(path, std::to_string(ngrains) + " grains: tjmap stops at its grain limit of 9999; a " +
-                   "larger --angle (now " + general_text(o.angle) +
-                   ") joins more points into each grain, a larger --min-points (now " +
-                   std::to_string(o.min_points) + ") dissolves more small grains");
-  if (long(r.segments.size()) > segment_limit)
-    warn(name.folder + segments,
-         std::to_string(r.segments.size()) +
-             " segments: tjmap reads at most 10000 segment lines of a file; a larger --angle "
-             "or --min-points gives fewer grains and so fewer segments");
+  warn_of_tjmap_limits(path, name.folder + segments, ngrains, long(r.segments.size()), o);
   std::string line = file_part(path) + ": " + std::to_string(npoints) + " points, " +
                      std::to_string(r.nunindexed) + " unindexed, " + std::to_string(ngrains) +
                      " grains, " + std::to_string(r.ndissolved) + " dissolved, " +

@@ -17,7 +17,7 @@ const char* const grains_usage =
 const char* const grains_help =
     "Usage: tjmap-grains [--angle DEG] [--min-points N] [--min-ci X | --min-mad X]\n"
     "                    [--symmetry CLASS] [--scan NAME] [--csl brandon|palumbo-aust]\n"
-    "                    [--max-sigma N] MAPFILE\n"
+    "                    [--max-sigma N] [--volume ZSTEP] MAPFILE\n"
     "\n"
     "Reconstructs the grains of every map of the series of MAPFILE (BASE_NNN.ang,\n"
     "BASE_NNN.ctf, or an HDF5 map BASE_NNN.h5oina or BASE_NNN.h5 of Oxford, EDAX or\n"
@@ -54,6 +54,12 @@ const char* const grains_help =
     "                     15 / Sigma^(5/6) (palumbo-aust)\n"
     "  --max-sigma N      boundaries of Sigma 1 to N are special, 3 <= N <= 29\n"
     "                     (default 29); higher CSLs are not searched\n"
+    "  --volume ZSTEP     the maps are the square sections of one volume, map NNN at\n"
+    "                     z = (NNN - the first number) x ZSTEP: grains of voxels, each\n"
+    "                     map's three files from them, and beside them\n"
+    "                     BASE_volume.vti, BASE_triple_lines.vtp (VTK files),\n"
+    "                     BASE_volume_grains.csv, BASE_triple_lines.csv and\n"
+    "                     BASE_quadruple_points.csv\n"
     "  --help             show this text\n"
     "  --version          show the version\n"
     "\n"
@@ -73,6 +79,7 @@ std::string grains_options::text() const {
   if (min_mad) t += " --min-mad " + general_text(*min_mad);
   if (symmetry != 0) t += " --symmetry " + symmetry_name;
   if (scan) t += " --scan " + *scan;
+  if (volume) t += " --volume " + general_text(*volume);
   return t;
 }
 
@@ -83,7 +90,7 @@ std::optional<grains_options> parse_grains_options(int argc, char** argv, std::s
     const std::string_view a = argv[i];
     const bool takes_value = a == "--angle" || a == "--min-points" || a == "--min-ci" ||
                              a == "--min-mad" || a == "--symmetry" || a == "--scan" ||
-                             a == "--csl" || a == "--max-sigma";
+                             a == "--csl" || a == "--max-sigma" || a == "--volume";
     if (takes_value && i + 1 == argc) {
       why = "option '" + std::string(a) + "' needs a value";
       return std::nullopt;
@@ -145,6 +152,15 @@ std::optional<grains_options> parse_grains_options(int argc, char** argv, std::s
         return std::nullopt;
       }
       o.csl.max_sigma = n;
+    } else if (a == "--volume") {
+      const std::string_view v = argv[++i];
+      float z = 0;
+      if (!real_value(v, z) || !(z > 0) || std::isinf(z)) {
+        why = "--volume takes the sections' spacing ZSTEP, a number above 0, not '" +
+              std::string(v) + "'";
+        return std::nullopt;
+      }
+      o.volume = z;
     } else if (a == "--help") {
       o.help = true;
     } else if (a == "--version") {

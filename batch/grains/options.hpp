@@ -17,6 +17,7 @@ struct grains_options {
   std::string symmetry_name;     ///< as given
   csl_rule csl;                  ///< which boundaries are special
   std::optional<std::string> scan;  ///< HDF5: the scan group to read
+  std::optional<float> volume;   ///< --volume ZSTEP: the maps are sections ZSTEP apart
   bool help = false;
   bool version = false;
   std::string mapfile;

@@ -16,8 +16,10 @@ namespace {
 
 // A fixed table, so that the handler needs no allocation and no lock: a slot is free,
 // taken (its path being written) or live (its file may exist; the handler removes it).
-// Paths are kept as given: the programs never change their working folder.
-constexpr int slot_count = 256;
+// Paths are kept as given: the programs never change their working folder. A volume of
+// tjmap-grains holds the three files of each of up to 1000 sections and its own five
+// until every one is written; the table's pages are only touched where slots are used.
+constexpr int slot_count = 4096;
 enum slot_state : int { free_slot = 0, taken_slot = 1, live_slot = 2 };
 
 // The states apart from the paths, so that a look at every state touches one page.

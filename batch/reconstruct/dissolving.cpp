@@ -8,6 +8,7 @@
 #include "reconstruct/hexagonal_grid.hpp"
 #include "threads/parallel_parts.hpp"
 #include "reconstruct/square_grid.hpp"
+#include "reconstruct/voxel_grid.hpp"
 
 namespace tjmap {
 
@@ -209,6 +210,8 @@ dissolved_grains dissolve_small_grains(const Grid& grid, const map_points& point
 template dissolved_grains dissolve_small_grains(const square_grid&, const map_points&,
                                                 grain_forest&, long, int);
 template dissolved_grains dissolve_small_grains(const hexagonal_grid&, const map_points&,
+                                                grain_forest&, long, int);
+template dissolved_grains dissolve_small_grains(const voxel_grid&, const map_points&,
                                                 grain_forest&, long, int);
 
 }  // namespace tjmap

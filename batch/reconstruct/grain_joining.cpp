@@ -8,6 +8,7 @@
 #include "reconstruct/neighbour_similarity.hpp"
 #include "threads/parallel_parts.hpp"
 #include "reconstruct/square_grid.hpp"
+#include "reconstruct/voxel_grid.hpp"
 
 namespace tjmap {
 
@@ -131,5 +132,6 @@ grain_forest join_points(const Grid& grid, const map_points& points, float thres
 
 template grain_forest join_points(const square_grid&, const map_points&, float, int, int*);
 template grain_forest join_points(const hexagonal_grid&, const map_points&, float, int, int*);
+template grain_forest join_points(const voxel_grid&, const map_points&, float, int, int*);
 
 }  // namespace tjmap

@@ -4,6 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "reconstruct/hexagonal_grid.hpp"
+#include "reconstruct/square_grid.hpp"
+#include "reconstruct/voxel_grid.hpp"
 #include "threads/parallel_parts.hpp"
 
 namespace tjmap {
@@ -67,8 +70,9 @@ grain_points list_grain_points(const map_points& points, const std::uint8_t* tak
 
 }  // namespace
 
-void describe_grains(const map_points& points, const std::uint8_t* taken_in, reconstruction& result,
-                     int threads) {
+template <cell_grid Grid>
+void describe_grains(const Grid& grid, const map_points& points, const std::uint8_t* taken_in,
+                     reconstruction& result, int threads) {
   const grain_points list = list_grain_points(points, taken_in, result, threads);
   std::vector<std::vector<orientation::quat>> own(std::max(threads, 1));
   run_chunks(threads, long(result.grains.size()), 64, [&](int worker, long g0, long g1) {
@@ -82,8 +86,8 @@ void describe_grains(const map_points& points, const std::uint8_t* taken_in, rec
       for (long k = list.start[g]; k < list.start[g + 1]; ++k) {
         const int coded = list.index[k];
         const int i = coded < 0 ? ~coded : coded;
-        sx += double(points.x[i]);
-        sy += double(points.y[i]);
+        sx += double(grid.x(i));
+        sy += double(grid.y(i));
         if (coded < 0) continue;
         if (first_own < 0) first_own = i;
         q[nown++] = points.q[i];
@@ -99,5 +103,12 @@ void describe_grains(const map_points& points, const std::uint8_t* taken_in, rec
     }
   });
 }
+
+template void describe_grains(const square_grid&, const map_points&, const std::uint8_t*,
+                              reconstruction&, int);
+template void describe_grains(const hexagonal_grid&, const map_points&, const std::uint8_t*,
+                              reconstruction&, int);
+template void describe_grains(const voxel_grid&, const map_points&, const std::uint8_t*,
+                              reconstruction&, int);
 
 }  // namespace tjmap

@@ -4,11 +4,8 @@
 #include <vector>
 
 #include "reconstruct/boundary_chains.hpp"
-#include "reconstruct/dissolving.hpp"
 #include "reconstruct/grain_boundaries.hpp"
-#include "reconstruct/grain_joining.hpp"
-#include "reconstruct/grain_means.hpp"
-#include "reconstruct/grain_numbering.hpp"
+#include "reconstruct/grain_steps.hpp"
 #include "reconstruct/hexagonal_grid.hpp"
 #include "reconstruct/junctions.hpp"
 #include "reconstruct/square_grid.hpp"
@@ -21,16 +18,7 @@ namespace {
 template <plane_grid Grid>
 void reconstruct_on(const Grid& grid, const map_points& points,
                     const reconstruction_options& options, int threads, reconstruction& result) {
-  grain_forest forest =
-      join_points(grid, points, options.threshold, threads, result.grain_of.data());
-  dissolved_grains dissolved =
-      dissolve_small_grains(grid, points, forest, options.min_points, threads);
-  result.ndissolved = dissolved.ndissolved;
-  flatten(forest, points.npoints(), threads);
-  number_grains(points, forest, result, threads);
-  forest.size.reset();
-  describe_grains(points, dissolved.taken_in.get(), result, threads);
-  dissolved.taken_in.reset();
+  make_grains(grid, points, options, threads, result);
   std::vector<grid_vertex> vertices;
   result.junctions = find_junctions(grid, result.grain_of.data(), threads, vertices);
   result.segments = trace_segments(grid, result.grain_of.data(), vertices, threads);

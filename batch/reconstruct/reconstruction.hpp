@@ -123,6 +123,12 @@ struct reconstruction {
   std::vector<junction_record> junctions;  ///< sorted by y, then x
   std::vector<segment_record> segments;    ///< sorted by grain1, grain2, y1, x1, y2, x2
   std::vector<boundary_record> boundaries;  ///< sorted by grain1, grain2
+  /// The grains' numbers where they are not 1, 2, ... in order (a section of a volume:
+  /// the volume's grains present in it, ascending); empty: grain n at index n - 1.
+  std::vector<int> numbers;
+
+  /// The number of the grain at index g of grains.
+  int number(std::size_t g) const { return numbers.empty() ? int(g + 1) : numbers[g]; }
 };
 
 /// Reconstructs the grains of the points. The points must be in row order as map_points

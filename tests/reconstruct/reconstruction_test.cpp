@@ -34,15 +34,7 @@ std::vector<std::string> grains_as_text(const reconstruction& r,
     out.emplace_back();
     for (std::size_t c = 0; c < row.size(); ++c, ++i) {
       const int g = r.grain_of[i];
-      char own = '?';
-      if (g == 0)
-        own = '.';
-      else
-        for (int k = 0; k < 128; ++k)
-          if (synthetic::disorientation(r.grains[g - 1].mean,
-                                        synthetic::distinct_orientation(k % 64)) < 1e-3f)
-            own = char(k);
-      out.back() += own;
+      out.back() += g == 0 ? '.' : synthetic::character_of(r.grains[g - 1].mean);
     }
   }
   return out;

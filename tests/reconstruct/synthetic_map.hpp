@@ -90,6 +90,14 @@ inline orientation::quat distinct_orientation(int k) {
   return list.at(k);
 }
 
+/// The character whose orientation (as from_text gives it) is q, '?' for none; of the two
+/// characters of one orientation, the one from 64 on (the letters a drawing uses).
+inline char character_of(const orientation::quat& q) {
+  for (int k = 127; k >= 0; --k)
+    if (disorientation(q, distinct_orientation(k % 64)) < 1e-3f) return char(k);
+  return '?';
+}
+
 /// A tiny map drawn as text: row r of the map is rows[r], one character per cell (on a
 /// hexagonal grid odd rows are shifted right by half a step). '.' is a point that belongs
 /// to no grain; every other character is an orientation of its own, so neighbouring
@@ -109,6 +117,21 @@ inline map_points from_text(bool hexagonal, const std::vector<std::string>& rows
       ++i;
     }
   return m;
+}
+
+/// q turned by up to noise radians about a random axis: the quaternion (cos a/2, sin a/2
+/// axis) times q.
+inline orientation::quat turned(const orientation::quat& q, float noise, random_stream& random) {
+  const double a = random.uniform() * noise;
+  double ax[3], norm = 0;
+  for (double& v : ax) v = random.uniform() - 0.5, norm += v * v;
+  norm = std::sqrt(norm);
+  const double w = std::cos(a / 2), s = std::sin(a / 2) / norm;
+  const double x = ax[0] * s, y = ax[1] * s, z = ax[2] * s;
+  return {float(w * q[0] - x * q[1] - y * q[2] - z * q[3]),
+          float(w * q[1] + x * q[0] + y * q[3] - z * q[2]),
+          float(w * q[2] - x * q[3] + y * q[0] + z * q[1]),
+          float(w * q[3] + x * q[2] - y * q[1] + z * q[0])};
 }
 
 /// A Voronoi tessellation on a grid: the truth is the seed nearest each point.
@@ -140,18 +163,7 @@ inline tessellation voronoi(bool hexagonal, int nrows, int ncols, int nseeds, fl
       if (dx * dx + dy * dy < best_d) best_d = dx * dx + dy * dy, best = s;
     }
     t.seed_of.push_back(best);
-    // A small turn: the quaternion (cos a/2, sin a/2 axis) times the seed's.
-    const double a = random.uniform() * noise;
-    double ax[3], norm = 0;
-    for (double& v : ax) v = random.uniform() - 0.5, norm += v * v;
-    norm = std::sqrt(norm);
-    const double w = std::cos(a / 2), s = std::sin(a / 2) / norm;
-    const double x = ax[0] * s, y = ax[1] * s, z = ax[2] * s;
-    const auto& q = t.seed_mean[best];
-    t.points.q[i] = {float(w * q[0] - x * q[1] - y * q[2] - z * q[3]),
-                     float(w * q[1] + x * q[0] + y * q[3] - z * q[2]),
-                     float(w * q[2] - x * q[3] + y * q[0] + z * q[1]),
-                     float(w * q[3] + x * q[2] - y * q[1] + z * q[0])};
+    t.points.q[i] = turned(t.seed_mean[best], noise, random);
   }
   return t;
 }
