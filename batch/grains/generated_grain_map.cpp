@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "grains/angle_texts.hpp"
+#include "grains/row_padding.hpp"
 #include "io/ordered_ring.hpp"
 #include "maps/phase_blocks.hpp"
 #include "text/number_format.hpp"
@@ -14,34 +15,47 @@ namespace {
 constexpr long points_per_stretch = 1L << 15;
 constexpr std::size_t line_room = 512;  // more than the longest line the numbers can make
 
-/// The lines of points [begin, end) into text (replaced).
+/// One point's line, at o; returns the position after it.
+char* put_line(char* o, const char* angles, double x, double y, float iq, float ci, int phase,
+               float sem, float fit) {
+  std::memcpy(o, angles, angle_text_width);
+  o += angle_text_width;
+  *o++ = ' ';
+  o = put_fixed_right(o, float(x), 12, 5);
+  *o++ = ' ';
+  o = put_fixed_right(o, float(y), 12, 5);
+  *o++ = ' ';
+  o = put_fixed_right(o, iq, 8, 1);
+  *o++ = ' ';
+  o = put_fixed_right(o, ci, 6, 3);
+  *o++ = ' ';
+  o = put_fixed_right(o, float(phase), 2, 0);
+  *o++ = ' ';
+  o = put_fixed_right(o, sem, 6, 0);
+  *o++ = ' ';
+  o = put_fixed_right(o, fit, 6, 4);
+  *o++ = '\n';
+  return o;
+}
+
+/// The lines of points [begin, end) into text (replaced); with pad_step, each odd row
+/// followed by its padding point, that step beyond the row's last point.
 void make_lines(const map_points& pts, const ang_columns& c, const std::vector<int>& grain_of,
-                const std::vector<char>& angle_texts, long begin, long end,
+                const std::vector<char>& angle_texts, float pad_step, long begin, long end,
                 std::vector<char>& text) {
-  text.resize(std::size_t(end - begin) * 96 + line_room);
+  text.resize(std::size_t(end - begin) * 96 + 2 * line_room);
   std::size_t at = 0;
+  odd_row_ends row_ends(pts, begin);
   for (long i = begin; i < end; ++i) {
-    if (text.size() - at < line_room) text.resize(text.size() * 2);
+    if (text.size() - at < 2 * line_room) text.resize(text.size() * 2);
     char* o = text.data() + at;
     const std::size_t k = std::size_t(i);
-    std::memcpy(o, angle_texts.data() + std::size_t(grain_of[k]) * angle_text_width,
-                angle_text_width);
-    o += angle_text_width;
-    *o++ = ' ';
-    o = put_fixed_right(o, pts.x[k], 12, 5);
-    *o++ = ' ';
-    o = put_fixed_right(o, pts.y[k], 12, 5);
-    *o++ = ' ';
-    o = put_fixed_right(o, c.iq[k], 8, 1);
-    *o++ = ' ';
-    o = put_fixed_right(o, c.ci[k], 6, 3);
-    *o++ = ' ';
-    o = put_fixed_right(o, float(c.phase[k]), 2, 0);
-    *o++ = ' ';
-    o = put_fixed_right(o, c.sem[k], 6, 0);
-    *o++ = ' ';
-    o = put_fixed_right(o, c.fit[k], 6, 4);
-    *o++ = '\n';
+    o = put_line(o, angle_texts.data() + std::size_t(grain_of[k]) * angle_text_width, pts.x[k],
+                 pts.y[k], c.iq[k], c.ci[k], c.phase[k], c.sem[k], c.fit[k]);
+    // A point of no grain, as a point of phase 0 is written.
+    if (pad_step > 0 && row_ends.after(i))
+      o = put_line(o, angle_texts.data(), pts.x[k] + double(pad_step), pts.y[k], 0.0f, -1.0f, 0,
+                   0.0f, 0.0f);
     at = std::size_t(o - text.data());
   }
   text.resize(at);
@@ -72,20 +86,27 @@ std::string generated_grain_map_header(const std::string& source, const source_m
   t += std::string("# GRID: ") + (m.text.points.hexagonal ? "HexGrid" : "SqrGrid") + "\n";
   t += "# XSTEP: " + fixed_text(layout.xstep, 6) + "\n";
   t += "# YSTEP: " + fixed_text(layout.ystep, 6) + "\n";
-  t += "# NCOLS_ODD: " + std::to_string(layout.row1_length) + "\n";
+  // Odd rows padded by a point of no grain, as tjmap reads a hexagonal grid.
+  const bool padded = pads_odd_rows(m.text.points);
+  t += "# NCOLS_ODD: " + std::to_string(layout.row1_length + (padded ? 1 : 0)) + "\n";
   t += "# NCOLS_EVEN: " + std::to_string(layout.row2_length) + "\n";
   t += "# NROWS: " + std::to_string(layout.nrows) + "\n";
   t += "#\n";
   t += "# Columns: phi1 Phi phi2 x y " + m.columns_text + "\n";
+  if (padded)
+    t += "# Every row of the source holds " + std::to_string(layout.row1_length) +
+         " points: each odd row ends in one more, of no grain, which tjmap reads and drops\n";
   t += "#\n";
   return t;
 }
 
-void write_generated_grain_map(const map_points& points, const ang_columns& columns,
-                               const std::string& header_text, const std::vector<int>& grain_of,
+void write_generated_grain_map(const source_map& m, const std::string& header_text,
+                               const std::vector<int>& grain_of,
                                const std::vector<char>& angle_texts, const replacement_file& out,
                                int threads) {
   const char* const what = "cannot write the grain map";
+  const map_points& points = m.text.points;
+  const float pad_step = pads_odd_rows(points) ? m.layout.xstep : 0.0f;
   write_all(out.fd(), header_text.data(), header_text.size(), out.path(), what);
   const long n = points.npoints();
   const long nstretches = (n + points_per_stretch - 1) / points_per_stretch;
@@ -93,7 +114,7 @@ void write_generated_grain_map(const map_points& points, const ang_columns& colu
   run_ordered_ring(
       nstretches, threads,
       [&](long k, std::vector<char>&, std::vector<char>& text) {
-        make_lines(points, columns, grain_of, angle_texts, k * points_per_stretch,
+        make_lines(points, m.columns, grain_of, angle_texts, pad_step, k * points_per_stretch,
                    std::min(n, (k + 1) * points_per_stretch), text);
         return text.size();
       },

@@ -9,6 +9,7 @@
 #include "grains/generated_grain_map.hpp"
 #include "grains/angle_texts.hpp"
 #include "grains/grain_map_rewrite.hpp"
+#include "grains/row_padding.hpp"
 #include "grains/grain_table.hpp"
 #include "grains/segment_file.hpp"
 #include "grains/options.hpp"
@@ -73,6 +74,14 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
   read_source_points(m, so, working, writer ? &progress : nullptr);
   for (const std::string& w : m.warnings) warn(path, w);
   map_points& points = m.text.points;
+  // A hexagonal grid of equally long rows gets padding points after its odd rows, which the
+  // early writing of the map's own text has no room for: it is written anew at the end.
+  odd_row_pads pads;
+  if (m.rewritable() && pads_odd_rows(points)) {
+    pads = odd_row_pads_of(points, layout.xstep);
+    writer.reset();
+    map_file.reset();
+  }
 
   reconstruction_options ro;
   ro.threshold = o.angle * (orientation::const1 / 180.0f);
@@ -87,8 +96,8 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
     // A grain map made from the points: their coordinates and columns, angles in radians.
     texts = grain_angle_texts(r, false);
     map_file.emplace(name.folder + grain_map, "cannot create the grain map");
-    write_generated_grain_map(points, m.columns, generated_grain_map_header(file_part(path), m),
-                              r.grain_of, texts, *map_file, threads);
+    write_generated_grain_map(m, generated_grain_map_header(file_part(path), m), r.grain_of,
+                              texts, *map_file, threads);
   }
   // The rewritten grain map needs only the grains of the points now: the point arrays are
   // given back on a worker of their own while it is written.
@@ -96,11 +105,16 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
   release.start([p = std::move(points)]() mutable { p = map_points{}; });
   if (m.rewritable()) {
     texts = grain_angle_texts(r, layout.degrees);
-    if (!map_file) {
+    if (!pads.after.empty()) {
       map_file.emplace(name.folder + grain_map, "cannot create the grain map");
-      writer.emplace(m.text, *map_file, threads);
+      write_padded_grain_map(m.text, pads, r.grain_of, texts, *map_file, threads);
+    } else {
+      if (!map_file) {
+        map_file.emplace(name.folder + grain_map, "cannot create the grain map");
+        writer.emplace(m.text, *map_file, threads);
+      }
+      writer->finish(r.grain_of, texts);
     }
-    writer->finish(r.grain_of, texts);
   }
   replacement_file segment_file(name.folder + segments, "cannot create the segment file");
   write_text_file(segment_file_text({file_part(path), o.text(), number}, r),

@@ -10,6 +10,7 @@
 #include "grains/angle_texts.hpp"
 #include "grains/grain_map_rewrite.hpp"
 #include "grains/grain_table.hpp"
+#include "grains/row_padding.hpp"
 #include "grains/segment_file.hpp"
 #include "maps/map_header.hpp"
 #include "maps/map_layout.hpp"
@@ -135,6 +136,33 @@ TEST(GrainMap, SameBytesOnOneThreadAndOnMany) {
     for (int k = 0; k < 3; ++k) cut = in[i].find(' ', cut + 1);
     ASSERT_EQ(in[i].substr(cut), out[i].substr(30)) << "line " << i + 1;
   }
+}
+
+TEST(GrainMap, PaddingLineCopiesItsRowsLastLineOneStepOn) {
+  // The rest of the line after the angles of an odd row's last point, and the padding line
+  // made from it: no grain, x one step on in the line's own decimals, the columns kept.
+  const std::string none = "   0.00000   0.00000   0.00000";
+  const struct {
+    std::string tail;
+    double x;
+    std::string line;
+  } cases[] = {
+      {"    29.0000     0.0000  100.0 1\n", 30, none + "    30.0000     0.0000  100.0 1\n"},
+      {"     9.50 0.87 7\r\n", 10.5, none + "    10.50 0.87 7\r\n"},  // a blank gives way
+      {" 9.5, 2\n", 10.5, none + " 10.5, 2\n"},
+      {"   100 4 1\n", 99, none + "    99 4 1\n"},
+      {" 12.25 3.5", 13.25, "\n" + none + " 13.25 3.5"},  // the file's last line
+  };
+  for (const auto& c : cases) {
+    char out[256];
+    char* end = put_pad_line(out, none, c.tail.data(), c.tail.data() + c.tail.size(), c.x);
+    EXPECT_EQ(c.line, std::string(out, std::size_t(end - out))) << c.tail;
+  }
+  EXPECT_EQ("# GRID: HexGrid\r\n#  NCOLS_ODD:  31  \r\n# NCOLS_EVEN: 30\n",
+            header_with_ncols_odd("# GRID: HexGrid\r\n#  NCOLS_ODD:  30  \r\n# NCOLS_EVEN: 30\n",
+                                  31));
+  EXPECT_EQ("# NCOLS_ODD: x\n# NCOLS_ODD: 8\n",
+            header_with_ncols_odd("# NCOLS_ODD: x\n# NCOLS_ODD: 7\n", 8));
 }
 
 TEST(SegmentFile, HeaderLinesThenTenColumns) {

@@ -131,26 +131,36 @@ TEST(GrainsRun, SeriesStopsAtTheMapThatFails) {
 }
 
 TEST(GrainsRun, SameFilesOnOneCpuAndOnAll) {
-  scratch_dir dir;
+  // Grains of 30 x 30 points, an unindexed point here and there.
+  auto grain = [](int r, int c) { return (r * 13 + c * 7) % 97 == 0 ? -1 : (r / 30) * 10 + c / 30; };
   raw_map_spec s;
   s.hexagonal = true;
   s.nrows = 600;
   s.ncols = 500;  // about 300 000 points, 25 MB: many pieces, and several threads for the grains
   s.line_end = "\r\n";
   s.last_line_feed = false;
-  // Grains of 30 x 30 points, an unindexed point here and there.
-  s.grain = [](int r, int c) { return (r * 13 + c * 7) % 97 == 0 ? -1 : (r / 30) * 10 + c / 30; };
-  dir.write("scan_001.ang", test::raw_map_text(s));
-  const char* names[] = {"scan_grains_001.ang", "scan_grains_tj_001.txt", "scan_grains_001.csv"};
-  const run_result one = test::on_one_cpu([&] { return grains(dir, "scan_001.ang"); });
-  ASSERT_EQ(0, one.status) << one.err;
-  std::vector<std::string> on_one;
-  for (const char* n : names) on_one.push_back(dir.read(n));
-  const run_result all = grains(dir, "scan_001.ang");
-  ASSERT_EQ(0, all.status) << all.err;
-  EXPECT_EQ(one.out, all.out);
-  EXPECT_EQ(one.err, all.err);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(on_one[std::size_t(i)], dir.read(names[i])) << names[i];
+  s.grain = grain;
+  // The same grid with rows all of one length: its grain map padded, written anew.
+  test::ctf_map_spec equal;
+  equal.hexagonal = true;
+  equal.nrows = 600;
+  equal.ncols = 500;
+  equal.grain = grain;
+  for (const std::string& map :
+       {test::raw_map_text(s), "# GRID: HexGrid\n" + test::ctf_points_as_ang(equal, {43})}) {
+    scratch_dir dir;
+    dir.write("scan_001.ang", map);
+    const char* names[] = {"scan_grains_001.ang", "scan_grains_tj_001.txt", "scan_grains_001.csv"};
+    const run_result one = test::on_one_cpu([&] { return grains(dir, "scan_001.ang"); });
+    ASSERT_EQ(0, one.status) << one.err;
+    std::vector<std::string> on_one;
+    for (const char* n : names) on_one.push_back(dir.read(n));
+    const run_result all = grains(dir, "scan_001.ang");
+    ASSERT_EQ(0, all.status) << all.err;
+    EXPECT_EQ(one.out, all.out);
+    EXPECT_EQ(one.err, all.err);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(on_one[std::size_t(i)], dir.read(names[i])) << names[i];
+  }
 }
 
 /// The numbers of the data lines of a segment file or a grain table, line by line.
@@ -428,10 +438,11 @@ TEST(GrainsRun, AChannelTextFileThenTjmapInitAndTjmap) {
           std::string("\n# Symmetry              43\n"),
           std::string(hexagonal ? "\n# GRID: HexGrid\n# XSTEP: 1.000000\n# YSTEP: 0.866030\n"
                                 : "\n# GRID: SqrGrid\n# XSTEP: 1.000000\n# YSTEP: 1.000000\n"),
-          std::string("\n# NCOLS_ODD: 30\n# NCOLS_EVEN: 30\n# NROWS: 20\n")})
+          std::string(hexagonal ? "\n# NCOLS_ODD: 31\n# NCOLS_EVEN: 30\n# NROWS: 20\n"
+                                : "\n# NCOLS_ODD: 30\n# NCOLS_EVEN: 30\n# NROWS: 20\n")})
       EXPECT_NE(std::string::npos, map.find(line)) << line << "\n" << map;
     const auto lines = data_lines(map);
-    ASSERT_EQ(600u, lines.size());
+    ASSERT_EQ(hexagonal ? 610u : 600u, lines.size());  // with a padding point after each odd row
     // The point not indexed, then a point of grain 1: x, y, IQ = BC, CI, phase, SEM = BS,
     // fit = MAD in the instruments' widths.
     EXPECT_EQ(
@@ -459,6 +470,62 @@ TEST(GrainsRun, AChannelTextFileThenTjmapInitAndTjmap) {
     if (test::have_ghostscript()) {
       EXPECT_EQ(0, test::render_page(dir, "map_scan_grains_001.ps").status);
     }
+  }
+}
+
+/// The places of the dots of a page, "x y" as it writes them, one for each dot.
+std::vector<std::string> dots_of(const std::string& page) {
+  std::vector<std::string> dots;
+  std::istringstream in(page);
+  for (std::string line; std::getline(in, line);)
+    if (line.find(" moveto 0 0 rlineto") != std::string::npos) {
+      const auto f = fields_of(line, ' ');
+      dots.push_back(f[1] + " " + f[2]);
+    }
+  std::sort(dots.begin(), dots.end());
+  return dots;
+}
+
+TEST(GrainsRun, HexagonalRowsOfOneLengthAreDrawnWhole) {
+  // Every row of a hexagonal grid 12 points long, as a Channel Text File and as an ".ang"
+  // (in degrees, its last line without a line feed): the grain map ends each odd row with
+  // a point of no grain, so that tjmap-init sets it up without a warning and tjmap reads
+  // it without one and draws every point, each at a place of its own.
+  test::ctf_map_spec s;
+  s.hexagonal = true;
+  s.nrows = 7;  // the last row odd: padded too
+  s.ncols = 12;
+  s.grain = [](int r, int c) { return c < 6 ? 0 : r < 3 ? 1 : 2; };
+  std::string ang = "# GRID: HexGrid\n" + test::ctf_points_as_ang(s, {2});
+  ang.pop_back();
+  for (const std::string& name : {std::string("scan_001.ctf"), std::string("scan_001.ang")}) {
+    SCOPED_TRACE(name);
+    scratch_dir dir;
+    dir.write(name, name.ends_with(".ctf") ? test::ctf_map_text(s) : ang);
+    const run_result g = grains(dir, name);
+    ASSERT_EQ(0, g.status) << g.err;
+    const auto lines = data_lines(dir.read("scan_grains_001.ang"));
+    ASSERT_EQ(84u + 4u, lines.size());
+    const auto pad = fields_of(lines[12], ' ');  // after row 1's 12 points
+    EXPECT_EQ((std::vector<std::string>{"0.00000", "0.00000", "0.00000"}),
+              std::vector<std::string>(pad.begin(), pad.begin() + 3));
+    EXPECT_EQ(12.0, std::stod(pad[3]));
+    long in_grains = 0;
+    for (const auto& row : data_lines(dir.read("scan_grains_001.csv")))
+      if (row.find("grain,") != 0) in_grains += std::stol(fields_of(row, ',')[2]);
+    EXPECT_EQ(84, in_grains);  // the padding points belong to no grain
+
+    const run_result init = run_in(dir, "'" TJMAP_INIT_BINARY "' scan_grains_001.ang");
+    ASSERT_EQ(0, init.status) << init.err;
+    EXPECT_EQ("", init.err);
+    EXPECT_NE(std::string::npos, init.out.find("ncolseven  12 ")) << init.out;
+    const run_result page = run_in(dir, "'" TJMAP_BINARY "'");
+    ASSERT_EQ(0, page.status) << page.err;
+    EXPECT_EQ("", page.err);
+    auto dots = dots_of(dir.read("map_scan_grains_001.ps"));
+    EXPECT_EQ(84u, dots.size());
+    dots.erase(std::unique(dots.begin(), dots.end()), dots.end());
+    EXPECT_EQ(84u, dots.size());
   }
 }
 

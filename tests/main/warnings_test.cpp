@@ -29,6 +29,7 @@ struct series {
     return (r + c) % 3 == 0 ? "0.5 0.7 1.1" : "1.5 0.2 2.9";
   };
   bool no_map = false, no_segments = false;
+  bool rows_of_one_length = false;  // hexagonal: the even rows as long as the odd ones
 
   static series square() {
     series s;
@@ -81,7 +82,7 @@ struct series {
     std::string s = header;
     for (int r = 1; r <= nrows; ++r) {
       const bool odd = r % 2 == 1;
-      const int n = ncols + (grid == 0 && odd);
+      const int n = ncols + (grid == 0 && (odd || rows_of_one_length));
       for (int c = 1; c <= n; ++c) {
         char xy[64];
         std::snprintf(xy, sizeof xy, " %.5f %.5f 100 0.9 1 0 1.2\n",
@@ -246,6 +247,19 @@ TEST(Warnings, EachMistakeIsOneLineNamingItsFile) {
       EXPECT_EQ(o.page, without.page);
     }
   }
+}
+
+TEST(Warnings, HexagonalRowsOfOneLengthAreToldAsSuch) {
+  // Every row of the file 7 points long, tjmap's rows 7 and 6 by turns.
+  series s = series::hexagonal();
+  s.rows_of_one_length = true;
+  const outcome o = run_series(s);
+  EXPECT_EQ(o.run.status, 0) << o.run.err;
+  EXPECT_NE(o.run.err.find("scan_001.ang: warning: point (3, 1) at x 6.5, y 0.866: y does not "
+                           "change where row 3 begins: the rows of the file are 7 points long, "
+                           "not 7 and 6 by turns\n"),
+            std::string::npos)
+      << o.run.err;
 }
 
 TEST(Warnings, AMissingMapFileIsToldJustBeforeTheError) {
