@@ -45,8 +45,8 @@ void find_series(init_findings& f) {
   f.range = find_map_range(f.name);
   p.nfirst = f.range.nfirst;
   p.nlast = f.range.nlast;
-  // Empty files count only when nothing else fits: a run of tjmap leaves empty files
-  // behind for the segments it did not find.
+  // Empty files count only when nothing else fits: earlier runs of tjmap left empty files
+  // behind for the segments they did not find.
   const segment_bases segs = find_segment_bases(f.name.folder, p.nfirst, p.nlast);
   f.segment_candidates = segs.complete.empty() ? segs.empty : segs.complete;
   f.segments_found = f.segment_candidates.size() == 1;

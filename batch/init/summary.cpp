@@ -54,7 +54,7 @@ void print_series(const init_findings& f) {
       for (std::size_t i = 0; i < fitting.size(); ++i) why += (i ? ", " : "") + fitting[i];
       why += "); edit segname to choose one";
     }
-    say("  " + why + ": tjmap will create empty segment files " +
+    say("  " + why + ": tjmap will find no segment files " +
         numbered_name(p.segname, p.nfirst, ".txt") + " and so on, and draw no segments");
   }
   report("segmode", std::to_string(p.segmode),

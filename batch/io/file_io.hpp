@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tjmap {
@@ -40,9 +41,10 @@ class owned_fd {
 /// Opens path for reading; failure: "PATH: cannot open: REASON".
 owned_fd open_for_reading(const std::string& path);
 
-/// Opens path for reading, creating it empty when it does not exist; failure:
-/// "PATH: cannot open or create: REASON" (a directory is refused).
-owned_fd open_or_create(const std::string& path);
+/// Opens path for reading when it names a file: nothing when no file of that name exists
+/// (a link to nothing counts as none); nothing is ever created. Failure: "PATH: cannot
+/// open: REASON" (a directory is refused).
+std::optional<owned_fd> open_if_present(const std::string& path);
 
 /// Creates path for writing, or empties the file of that name; failure: "PATH: WHAT: REASON".
 owned_fd create_for_writing(const std::string& path, const char* what);

@@ -49,15 +49,9 @@ bool made_by_tjmap(const fs::path& path) {
   return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-/// Moves map n's results from the task folder into the series: the input files tjmap
-/// created (regular files where only links to existing files were made), then the page.
+/// Moves map n's page from the task folder into the series (tjmap writes nothing else).
 void commit_map(const series_plan& plan, const fs::path& task, int n, const run_params& params) {
   const map_files files = name_map_files(n, params);
-  for (const std::string* name : {&files.angfile, &files.segfile})
-    if (made_by_tjmap(task / *name)) {
-      const std::string path = (plan.series / *name).string();
-      open_or_create(path).close(path, "cannot close");
-    }
   if (!made_by_tjmap(task / files.psfile)) return;
   // A page name of the series that is a link keeps it, a device is written through.
   move_into_place((task / files.psfile).string(), (plan.series / files.psfile).string(),

@@ -32,7 +32,7 @@ void mirror_folders(const series_plan& plan, const fs::path& task, const std::st
 }
 
 /// Links name in the task folder to the series' file, when that exists; a missing file is
-/// left missing, for tjmap to create in the task folder and the commit in the series.
+/// left missing, as tjmap finds it in the series.
 void link_input(const series_plan& plan, const fs::path& task, const std::string& name) {
   mirror_folders(plan, task, name);
   std::error_code ec;

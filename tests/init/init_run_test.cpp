@@ -206,9 +206,14 @@ TEST(InitRun, SegmentFilesOfOneBaseAreTakenOtherwiseADefault) {
     scratch_dir dir;  // none
     dir.write("scan_001.ang", map_text(map_spec{}));
     const auto init = run_init(dir, "scan_001.ang");
-    EXPECT_NE(std::string::npos, init.out.find("tjmap will create empty segment files")) << init.out;
+    EXPECT_NE(std::string::npos,
+              init.out.find("tjmap will find no segment files scan_seg_001.txt and so on"))
+        << init.out;
     EXPECT_EQ(0, dir.run_tjmap().status);
-    // The empty files left behind, and then real ones: the real ones are taken.
+    EXPECT_FALSE(dir.exists("scan_seg_001.txt"));  // tjmap creates none
+    // Empty files, as earlier runs of tjmap left them, and then real ones: the real ones
+    // are taken.
+    dir.write("scan_seg_001.txt", "");
     dir.write("tj_001.txt", segments);
     EXPECT_EQ(0, run_init(dir, "--force scan_001.ang").status);
     EXPECT_EQ("tj", load_runparams(dir.file("input.txt")).segname);

@@ -127,7 +127,7 @@ fixture random_series(unsigned seed) {
     const char* formats[] = {"%.5f", "%.3e", "%g", "%+.7f"};
     for (int n = nfirst; n <= nlast; ++n) {
       const int fate = pick(0, 39);
-      if (fate == 0) continue;  // missing map file: created empty in its turn, then fails
+      if (fate == 0) continue;  // missing map file: an error in its turn
       std::vector<std::array<float, 3>> grains(std::size_t(pick(1, 40)));
       for (auto& g : grains)
         for (float& v : g)

@@ -226,7 +226,7 @@ TEST(Warnings, EachMistakeIsOneLineNamingItsFile) {
        "are not shifted by half a step by turns, as on a hexagonal grid"},
       {"missing segment file", square_with([](series& s) { s.no_segments = true; }),
        &empty_segments, "tj_001.txt",
-       "did not exist and was created empty: the map is drawn without segments"},
+       "does not exist: the map is drawn without segments"},
   };
   const outcome base = run_series(clean);
   ASSERT_EQ(base.run.err, "");
@@ -262,22 +262,28 @@ TEST(Warnings, HexagonalRowsOfOneLengthAreToldAsSuch) {
       << o.run.err;
 }
 
-TEST(Warnings, AMissingMapFileIsToldJustBeforeTheError) {
+TEST(Warnings, MissingFilesAreReadAsEmptyButNeverCreated) {
+  // A missing map is an error where an empty one fails, with the same console; a missing
+  // segment file gives no segments. Neither is created.
   series missing = series::square(), empty = series::square();
-  missing.no_map = true;
+  missing.no_map = missing.no_segments = true;
   scratch_dir a, b;
   missing.write_to(a);
   empty.write_to(b);
   b.write("scan_001.ang", "");
+  b.write("tj_001.txt", "");
   const auto with = a.run_tjmap(), without = b.run_tjmap();
   EXPECT_EQ(with.out, without.out);
   EXPECT_EQ(with.status, without.status);
-  EXPECT_NE(with.status, 0);
-  // The warning line, then the error that the empty file leads to.
-  EXPECT_EQ(with.err,
-            "scan_001.ang: warning: did not exist and was created empty: it holds no "
-            "point to read\n" +
-                without.err);
+  EXPECT_EQ(with.status, 1);
+  EXPECT_EQ(with.err, "scan_001.ang: cannot open: No such file or directory\n");
+  EXPECT_FALSE(a.exists("scan_001.ang"));
+  EXPECT_FALSE(a.exists("tj_001.txt"));
+  missing.no_map = false;
+  scratch_dir c;
+  missing.write_to(c);
+  EXPECT_EQ(0, c.run_tjmap().status);
+  EXPECT_FALSE(c.exists("tj_001.txt"));
 }
 
 TEST(Warnings, TheGrainLimitIsExplained) {

@@ -1,5 +1,5 @@
 // The commit of a series from task folders made by hand, as the tasks would leave them:
-// map order, where it stops, what it creates, and the console it joins.
+// map order, where it stops, what it moves into the series, and the console it joins.
 #include "submit/commit.hpp"
 
 #include <gtest/gtest.h>
@@ -84,7 +84,7 @@ TEST(Commit, StopsWhereOneRunStops) {
            status == 1 ? "scan_003.ang: end of file\n" : "");
     s.task(2, "m4\nm5\n" + done, "0");
     for (int n : {0, 1, 2, 4, 5}) s.page(n / 2, n);
-    // tjmap created the missing files of maps 3 and 5 in their task folders.
+    // Files of inputs in the task folders (tjmap makes none) are not the commit's.
     for (const char* name : {"scan_003.ang", "segs_003.txt", "segs_005.txt"})
       s.dir.write((task_folder(s.plan.work, name[7] == '3' ? 1 : 2) / name).string(), "");
     fs::create_symlink(s.dir.file("elsewhere"), task_folder(s.plan.work, 0) / "segs_000.txt");
@@ -93,8 +93,7 @@ TEST(Commit, StopsWhereOneRunStops) {
     EXPECT_EQ(status, r.status);
     EXPECT_EQ(banner + "m0\nm1\nm2\nm3\n" + (status == 2 ? "limit\n" + done : ""), r.console);
     EXPECT_EQ(status == 1 ? "scan_003.ang: end of file\n" : "", r.diagnostics);
-    EXPECT_EQ((std::set<std::string>{"map_scan_000.ps", "map_scan_001.ps", "map_scan_002.ps",
-                                     "scan_003.ang", "segs_003.txt"}),
+    EXPECT_EQ((std::set<std::string>{"map_scan_000.ps", "map_scan_001.ps", "map_scan_002.ps"}),
               s.series_files());
   }
 }
