@@ -347,6 +347,29 @@ std::vector<std::string> fields_of(const std::string& line, char separator) {
   return f;
 }
 
+TEST(GrainsRun, EveryGrainItsOwnTripleForTjmapInit) {
+  // Two single-point grains of the same raw angles (the same noise at (2, 2) and (5, 3))
+  // inside a grain of their own: three grains, and tjmap-init counts three orientations.
+  scratch_dir dir;
+  raw_map_spec s;
+  s.grain = [](int r, int c) { return (r == 2 && c == 2) || (r == 5 && c == 3) ? 7 : 0; };
+  dir.write("scan_001.ang", test::raw_map_text(s));
+  const run_result g = grains(dir, "--min-points 1 scan_001.ang");
+  ASSERT_EQ(0, g.status) << g.err;
+  EXPECT_NE(std::string::npos, g.out.find(" 3 grains, ")) << g.out;
+  const auto table = data_lines(dir.read("scan_grains_001.csv"));
+  ASSERT_EQ(4u, table.size());
+  const auto second = fields_of(table[2], ','), third = fields_of(table[3], ',');
+  EXPECT_EQ(second[6], third[6]);
+  EXPECT_EQ(second[7], third[7]);
+  EXPECT_NEAR(std::stod(second[8]) + 0.00001, std::stod(third[8]), 1e-9);
+  // The grain map carries the table's texts.
+  EXPECT_NE(std::string::npos, dir.read("scan_grains_001.ang").find(third[8] + " 3.00000 5.00000"));
+  const run_result init = run_in(dir, "'" TJMAP_INIT_BINARY "' scan_grains_001.ang");
+  ASSERT_EQ(0, init.status) << init.err;
+  EXPECT_NE(std::string::npos, init.out.find("80 points, 3 distinct orientations")) << init.out;
+}
+
 /// The angles of the texts, degrees in a and radians in r, agree to 0.001 degrees.
 void expect_same_angles(const std::vector<std::string>& a, const std::vector<std::string>& r,
                         int first, const std::string& what) {
