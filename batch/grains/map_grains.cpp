@@ -140,9 +140,14 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
          std::to_string(r.segments.size()) +
              " segments: tjmap reads at most 10000 segment lines of a file; a larger --angle "
              "or --min-points gives fewer grains and so fewer segments");
+  // A grain still below --min-points touches no other grain: an island, kept as it is.
+  const long islands = std::count_if(r.grains.begin(), r.grains.end(), [&](const grain_record& g) {
+    return g.npoints < o.min_points;
+  });
   std::string line = file_part(path) + ": " + std::to_string(npoints) + " points, " +
                      std::to_string(r.nunindexed) + " unindexed, " + std::to_string(ngrains) +
                      " grains, " + std::to_string(r.ndissolved) + " dissolved, " +
+                     std::to_string(islands) + " small islands kept, " +
                      std::to_string(r.junctions.size()) + " junctions, " +
                      std::to_string(r.segments.size()) + " segments; wrote " + grain_map + ", " +
                      segments + ", " + table;

@@ -246,6 +246,31 @@ TEST(GrainsRun, PhasesKeepGrainsApartAndNeedAClass) {
   }
 }
 
+TEST(GrainsRun, SmallGrainsThatTouchNoOtherGrainAreCountedAsIslands) {
+  // Left, one grain with a misindexed point in it (dissolved); right, points of no grain
+  // holding a grain of two points and one of one point, which have no grain to go into.
+  raw_map_spec s;
+  s.grain = [](int r, int c) {
+    if (c < 6) return r == 1 && c == 1 ? 9 : 0;
+    if (r == 3 && (c == 7 || c == 8)) return 3;
+    return r == 6 && c == 8 ? 4 : -1;
+  };
+  const struct {
+    std::string args, counts;
+  } cases[] = {
+      {"", "3 grains, 1 dissolved, 2 small islands kept, "},
+      {"--min-points 2 ", "3 grains, 1 dissolved, 1 small islands kept, "},
+      {"--min-points 1 ", "4 grains, 0 dissolved, 0 small islands kept, "},
+  };
+  for (const auto& c : cases) {
+    scratch_dir dir;
+    dir.write("scan_001.ang", test::raw_map_text(s));
+    const run_result g = grains(dir, c.args + "scan_001.ang");
+    ASSERT_EQ(0, g.status) << g.err;
+    EXPECT_NE(std::string::npos, g.out.find(": 80 points, 29 unindexed, " + c.counts)) << g.out;
+  }
+}
+
 TEST(GrainsRun, WarnsOfMoreGrainsAndSegmentsThanTjmapTakes) {
   scratch_dir dir;
   raw_map_spec s;
@@ -297,8 +322,8 @@ TEST(GrainsRun, ThenTjmapInitAndTjmapDrawTheGrains) {
   const run_result g = grains(dir, "scan_001.ang");
   ASSERT_EQ(0, g.status) << g.err;
   EXPECT_EQ("", g.err);
-  EXPECT_EQ(0u, g.out.find("scan_001.ang: 600 points, 0 unindexed, 4 grains, 1 dissolved, 2 "
-                           "junctions, 1 segments; wrote scan_grains_001.ang, "
+  EXPECT_EQ(0u, g.out.find("scan_001.ang: 600 points, 0 unindexed, 4 grains, 1 dissolved, 0 "
+                           "small islands kept, 2 junctions, 1 segments; wrote scan_grains_001.ang, "
                            "scan_grains_tj_001.txt, scan_grains_001.csv\n"))
       << g.out;
   // Grains numbered by their first points: left 1, top 2, right 3, bottom 4.
@@ -401,7 +426,8 @@ TEST(GrainsRun, AChannelTextFileGivesTheGrainsOfTheSameMapAsAng) {
     const std::string counts = from_ang.out.substr(0, from_ang.out.find("; wrote"));
     EXPECT_NE(std::string::npos, from_ctf.out.find(counts.substr(counts.find(':'))))
         << from_ctf.out;
-    EXPECT_NE(std::string::npos, counts.find(" 6 unindexed, 4 grains, 1 dissolved, 2 junctions, "
+    EXPECT_NE(std::string::npos, counts.find(" 6 unindexed, 4 grains, 1 dissolved, 0 small "
+                                             "islands kept, 2 junctions, "
                                              "1 segments"))
         << counts;
     EXPECT_EQ(data_lines(ang.read("scan_grains_tj_001.txt")),
