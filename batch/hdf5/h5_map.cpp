@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "io/io_error.hpp"
+#include "text/file_text.hpp"
 
 #ifdef TJMAP_HAVE_HDF5
 #include "hdf5/h5_file.hpp"
@@ -24,7 +25,7 @@ namespace {
 
 std::string listed(const std::vector<std::string>& scans) {
   std::string s;
-  for (const std::string& name : scans) s += (s.empty() ? "" : ", ") + name;
+  for (const std::string& name : scans) s += (s.empty() ? "" : ", ") + escaped_text(name);
   return s;
 }
 
@@ -46,7 +47,9 @@ h5_map read_h5_map(const std::string& path, const std::optional<std::string>& sc
   if (scan) {
     if (std::find(scans.begin(), scans.end(), *scan) == scans.end())
       throw h5_scan_choice(
-          path + ": holds no scan '" + *scan + "' (its scans: " + listed(scans) + ")", scans);
+          path + ": holds no scan '" + escaped_text(*scan) + "' (its scans: " + listed(scans) +
+              ")",
+          scans);
     chosen = *scan;
   } else if (scans.size() > 1) {
     throw h5_scan_choice(path + ": holds " + std::to_string(scans.size()) + " scans (" +
@@ -57,7 +60,7 @@ h5_map read_h5_map(const std::string& path, const std::optional<std::string>& sc
   }
   const std::optional<h5_layout> kind = h5::layout_of(f, chosen);
   if (!kind)
-    throw io_error(path + ": " + chosen +
+    throw io_error(path + ": " + escaped_text(chosen) +
                    "/EBSD: holds no map of a known layout (Oxford, EDAX or Bruker)");
   return h5::read_scan(f, chosen, *kind);
 }

@@ -12,6 +12,7 @@
 #include "init/input_file.hpp"
 #include "init/options.hpp"
 #include "input/ang_header.hpp"
+#include "input/binary_check.hpp"
 #include "input/line_counts.hpp"
 #include "io/console.hpp"
 #include "io/file_io.hpp"
@@ -33,8 +34,13 @@ void tell(const std::string& line) { report_failure(line); }
 
 /// Segment lines of an existing file (its lines after the header), without creating it.
 int segment_lines(const std::string& path) {
-  const file_lines lines = count_file_lines(open_for_reading(path), path);
-  return lines.lines - lines.header_lines;
+  try {
+    const file_lines lines = count_file_lines(open_for_reading(path), path);
+    return lines.lines - lines.header_lines;
+  } catch (const io_error&) {
+    refuse_binary(path, "segment file");
+    throw;
+  }
 }
 
 /// The series around the map: its numbers and its segment files.
@@ -105,8 +111,9 @@ int init_sequence(const init_options& o) {
          suggested_map_name(o.mapfile));
     return init_refused;
   }
-  // The map must be there and readable before anything is decided.
+  // The map must be there, readable and text before anything is decided.
   open_for_reading(o.mapfile);
+  refuse_binary(o.mapfile);
   const std::string input_path = name->folder + input_file_name;
   const std::string kept =
       input_path + ": exists and is kept; run tjmap-init --force to replace it";

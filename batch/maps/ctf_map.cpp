@@ -9,6 +9,7 @@
 #include "input/number_scan.hpp"
 #include "io/file_io.hpp"
 #include "io/io_error.hpp"
+#include "text/file_text.hpp"
 #include "text/number_format.hpp"
 
 namespace tjmap {
@@ -83,8 +84,7 @@ std::string line_message(const std::string& path, long line, const ctf_line& d) 
     return m + std::to_string(d.fields) + " values, expected at least " +
            std::to_string(ctf_required_columns) +
            " (Phase X Y Bands Error Euler1 Euler2 Euler3 MAD)";
-  std::string found(d.bad_text, std::min<std::size_t>(d.bad_size, 40));
-  if (d.bad_size > 40) found += "...";
+  const std::string found = escaped_text({d.bad_text, d.bad_size}, 40);
   return m + "expected a number as value " + std::to_string(d.bad_field) + " (" +
          column_names[d.bad_field - 1] + "), found '" + found + "'";
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "tables/run_tables.hpp"
+#include "text/file_text.hpp"
 #include "text/number_format.hpp"
 
 namespace tjmap {
@@ -56,7 +57,8 @@ grid_choice choose_grid(const ang_header& header, const grid_survey& s) {
   grid_choice c;
   auto& warn = c.warnings;
   if (!header.grid_text.empty())
-    warn.push_back("the header's GRID value '" + header.grid_text + "' names no grid");
+    warn.push_back("the header's GRID value '" + escaped_text(header.grid_text) +
+                   "' names no grid");
 
   if (s.regular()) {
     const long a = s.row1_length;

@@ -9,6 +9,7 @@
 #include "maps/text_map.hpp"
 #include "maps/grid_choice.hpp"
 #include "input/grid_survey.hpp"
+#include "text/file_text.hpp"
 #include "text/number_format.hpp"
 
 namespace tjmap {
@@ -258,10 +259,11 @@ map_layout lay_out_points(map_points& pts, const layout_rules& rules, const ang_
     const phase_block& b = blocks[i];
     if (b.laue_group)
       throw refusal(path + ": phase " + std::to_string(b.number) +
-                    (b.name.empty() ? "" : " (" + b.name + ")") + ", used by " + where +
+                    (b.name.empty() ? "" : " (" + escaped_text(b.name) + ")") + ", used by " + where +
                     ": its Laue group " + std::to_string(*b.laue_group) +
                     " is none of 1 to 11: give its class with --symmetry");
-    const std::string code = b.symmetry ? std::to_string(*b.symmetry) : b.symmetry_text;
+    const std::string code =
+        b.symmetry ? std::to_string(*b.symmetry) : escaped_text(b.symmetry_text);
     throw refusal(path + ": phase " + std::to_string(b.number) + " (used by " + where +
                   "): its \"# Symmetry " + code +
                   "\" is none of 43 cubic, 62 hexagonal, 42 tetragonal, 32 trigonal, 22 "

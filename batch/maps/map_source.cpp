@@ -5,7 +5,9 @@
 #include "maps/ang_map.hpp"
 #include "maps/ctf_map.hpp"
 #include "maps/refusal.hpp"
+#include "input/binary_check.hpp"
 #include "io/io_error.hpp"
+#include "text/file_text.hpp"
 
 namespace tjmap {
 namespace {
@@ -36,6 +38,7 @@ std::string source_map::point_name(long i) const {
 }
 
 void read_source_header(const std::string& path, map_format format, source_map& m) {
+  refuse_binary(path);
   m.path = path;
   m.format = format;
   if (format == map_format::ang) {
@@ -46,7 +49,7 @@ void read_source_header(const std::string& path, map_format format, source_map& 
   std::string mode = m.ctf.job_mode;
   for (char& c : mode) c = char(c | 0x20);
   if (!m.ctf.job_mode.empty() && mode != "grid")
-    throw refusal(path + ": its JobMode is " + m.ctf.job_mode +
+    throw refusal(path + ": its JobMode is " + escaped_text(m.ctf.job_mode) +
                   ", not Grid: its points lie at scattered places, not on a grid, and "
                   "grains are reconstructed on a grid only");
 }

@@ -11,6 +11,7 @@
 #include "io/io_error.hpp"
 #include "input/file_names.hpp"
 #include "submit/task_input.hpp"
+#include "text/file_text.hpp"
 
 namespace tjmap::submit {
 namespace fs = std::filesystem;
@@ -124,7 +125,8 @@ series_plan read_plan(const fs::path& work) {
       plan.chunks.push_back(c);
     }
     if (words.fail())
-      throw io_error((plan.work / plan_file).string() + ": unreadable line '" + line + "'");
+      throw io_error((plan.work / plan_file).string() + ": unreadable line '" +
+                     escaped_text(line) + "'");
   }
   return plan;
 }

@@ -578,6 +578,92 @@ TEST(GrainsRun, HexagonalRowsOfOneLengthAreDrawnWhole) {
   }
 }
 
+TEST(GrainsRun, BinaryFilesAreNamedAsSuchByEveryProgram) {
+  // An executable and a gzip file under a map's name, and a map with a NUL in a line: each
+  // program says the file is no text map, and where its binary data begins.
+  using namespace std::string_literals;
+  std::string with_nul = test::raw_map_text({});
+  const std::size_t nul = with_nul.find("\n0.", with_nul.find("\n0.") + 1) + 4;
+  with_nul[nul] = '\0';
+  const struct {
+    std::string what, bytes;
+    std::size_t at;
+  } files[] = {
+      {"an executable", "\x7f" "ELF\x02\x01\x01\0\0\r\x03\0>\0\x01\0\0\0"s, 1},
+      {"a gzip file", "\x1f\x8b\x08\0\xe4\x3a\r\x65\0\x03"s, 1},
+      {"a NUL in a data line", with_nul, nul + 1},
+  };
+  const char* commands[] = {"'" TJMAP_GRAINS_BINARY "' scan_001.ang",
+                            "'" TJMAP_GRAINS_BINARY "' scan_001.ctf",
+                            "'" TJMAP_INIT_BINARY "' scan_001.ang", "'" TJMAP_BINARY "'"};
+  for (const auto& f : files)
+    for (const char* command : commands) {
+      SCOPED_TRACE(f.what + ": " + command);
+      scratch_dir dir;
+      dir.write("scan_001.ang", test::raw_map_text({}));
+      ASSERT_EQ(0, run_in(dir, "'" TJMAP_INIT_BINARY "' scan_001.ang").status);
+      const std::string name = std::string(command).ends_with(".ctf") ? "scan_001.ctf" : "scan_001.ang";
+      dir.write(name, f.bytes);
+      const run_result r = run_in(dir, command);
+      EXPECT_EQ(1, r.status);
+      const std::string message =
+          name + ": not a text map (binary data at byte " + std::to_string(f.at) + ")\n";
+      ASSERT_GE(r.err.size(), message.size()) << r.err;
+      EXPECT_EQ(message, r.err.substr(r.err.size() - message.size())) << r.err;
+      EXPECT_FALSE(dir.exists("scan_grains_001.ang"));
+      EXPECT_FALSE(dir.exists("map_scan_001.ps"));
+    }
+}
+
+TEST(GrainsRun, MessagesShowTheFilesBytesEscaped) {
+  // Bytes that are text but not for a terminal to act on: an escape past the first 64 KiB
+  // (where binary data is not looked for), a Latin-1 letter, in the values and header
+  // lines the messages quote.
+  raw_map_spec big;
+  big.nrows = 40;
+  big.ncols = 40;
+  std::string late = test::raw_map_text(big);
+  const std::size_t at = late.find("\n0.", std::size_t(70) << 10) + 1;
+  late.replace(at, 1, "\x1b[2J");
+  test::ctf_map_spec s;
+  std::string ctf = test::ctf_map_text(s);
+  ctf.replace(ctf.find("JobMode\tGrid"), 12, "JobMode\tGr\xe9" "d");
+  std::string ctf_value = test::ctf_map_text(s);
+  ctf_value.replace(ctf_value.find("1\t1.0000\t0.0000\t8\t"), 18, "1\t1.0000\t0.0000\t8\xe9\t");
+  std::string grid = test::raw_map_text({});
+  grid.replace(grid.find("# GRID: SqrGrid"), 15, "# GRID: Sqr\xe9\x9b");
+  const struct {
+    std::string file, text, command, shown;
+  } cases[] = {
+      {"scan_001.ang", late, "'" TJMAP_GRAINS_BINARY "' scan_001.ang", "found '\\x1b[2J.3"},
+      {"scan_001.ang", late, "'" TJMAP_INIT_BINARY "' scan_001.ang", "found '\\x1b[2J.3"},
+      {"scan_001.ctf", ctf, "'" TJMAP_GRAINS_BINARY "' scan_001.ctf",
+       "its JobMode is Gr\\xe9d, not Grid"},
+      {"scan_001.ctf", ctf_value, "'" TJMAP_GRAINS_BINARY "' scan_001.ctf",
+       "found '8\\xe9'"},
+      {"scan_001.ang", grid, "'" TJMAP_INIT_BINARY "' scan_001.ang",
+       "the header's GRID value 'Sqr\\xe9\\x9b' names no grid"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    scratch_dir dir;
+    dir.write(c.file, c.text);
+    const run_result r = run_in(dir, c.command);
+    EXPECT_NE(std::string::npos, r.err.find(c.shown)) << r.err;
+    for (const char raw : {'\x1b', '\xe9', '\x9b'})
+      EXPECT_EQ(std::string::npos, r.err.find(raw)) << r.err;
+  }
+  // tjmap quotes the value as its reader found it.
+  scratch_dir dir;
+  dir.write("scan_001.ang", test::raw_map_text(big));
+  ASSERT_EQ(0, run_in(dir, "'" TJMAP_INIT_BINARY "' scan_001.ang").status);
+  dir.write("scan_001.ang", late);
+  const run_result r = run_in(dir, "'" TJMAP_BINARY "'");
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("expected a number, found '\\x1b[2J.3")) << r.err;
+  EXPECT_EQ(std::string::npos, r.err.find('\x1b')) << r.err;
+}
+
 TEST(GrainsRun, ChannelTextFilesRefusedOrUnreadable) {
   test::ctf_map_spec s;
   const std::string good = test::ctf_map_text(s);
