@@ -49,9 +49,10 @@ void each_line(const char* p, const char* const e, Data&& data, Blank&& blank) {
   }
 }
 
-/// The grain of point i: grain_of[i], or 0 (the text 0 0 0) where there are no grains yet.
+/// The grain of point i: grain_of[i], or 0 (the text 0 0 0) where there are no grains yet,
+/// and for the lines after the points of a map cut short (its last row, a line cut off).
 int grain_at(const std::vector<int>* grain_of, long i) {
-  return grain_of ? (*grain_of)[std::size_t(i)] : 0;
+  return grain_of && std::size_t(i) < grain_of->size() ? (*grain_of)[std::size_t(i)] : 0;
 }
 
 /// Rewrites the lines of one piece of the map (its text in [p, e)) into out, which has
@@ -98,7 +99,7 @@ std::size_t rewrite_angles(const char* p, const char* const e, long point,
   each_line(
       p, e,
       [&](const char* line, const char* line_end, const char* next) {
-        const int g = grain_of[std::size_t(point++)];
+        const int g = grain_at(&grain_of, point++);
         if (g != 0)
           std::memcpy(out + o, angle_texts.data() + std::size_t(g) * angle_text_width,
                       angle_text_width);

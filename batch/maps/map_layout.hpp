@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "input/ang_header.hpp"
+#include "maps/map_cut.hpp"
 #include "maps/phase_blocks.hpp"
 #include "reconstruct/reconstruction.hpp"
 
@@ -25,6 +26,9 @@ struct layout_rules {
                                  ///< step make it hexagonal
   const char* phase_value = "eighth";  ///< which value of a line the phase is
   bool phase_lines = false;  ///< the phases are the header's phase lines, not "# Phase" blocks
+  /// Where the source found its file cut short (a last line cut off, the points it left
+  /// out after a header grid's last complete row).
+  map_cut cut;
 };
 
 /// What the layout decided about a map, beside its points.
@@ -36,11 +40,14 @@ struct map_layout {
   long row2_length = 0;            ///< points of row 2 (row 1's with a single row)
   std::vector<int> phase_numbers;  ///< per phase index: the phase's number (its block's K)
   std::vector<std::string> notes;  ///< for the summary (a phase taken as cubic)
+  map_cut cut;                     ///< a map cut short: what is read of it, what left out
 };
 
 /// Turns the points into the reconstruction's input, in place. symmetry is a class code
-/// that overrides every phase's, or 0. Throws refusal when the points are not in row
-/// order or a point that may belong to a grain has a phase without a known class.
+/// that overrides every phase's, or 0. A last row shorter than its turn (a file cut
+/// short) is left out, as tjmap-init leaves it out. Throws refusal when the points are
+/// not in row order or a point that may belong to a grain has a phase without a known
+/// class.
 map_layout lay_out_points(map_points& points, const layout_rules& rules, const ang_header& header,
                           const std::vector<phase_block>& blocks, int symmetry, int threads);
 

@@ -63,7 +63,9 @@ void read_source_points(source_map& m, const source_options& o, int threads,
     read_ang_map(m.text, m.path, m.ang.nheader, o.min_ci, threads, progress);
     check_points(m.path, m.text, m.ang.nheader);
     rules.max_angle = m.text.max_angle;
+    rules.cut.line_cut = m.text.last_line_cut;
     m.layout = lay_out_points(m.text.points, rules, m.ang.grid, m.ang.phases, o.symmetry, threads);
+    if (m.layout.cut.cut()) m.warnings.push_back(cut_short_warning(m.layout.cut));
     return;
   }
   const ctf_header& h = m.ctf;
@@ -76,9 +78,11 @@ void read_source_points(source_map& m, const source_options& o, int threads,
   rules.grid_from_shift = true;
   rules.phase_value = "first";
   rules.phase_lines = true;
+  rules.cut = ctf.cut;
   m.layout = lay_out_points(m.text.points, rules, h.grid(), h.blocks(), o.symmetry, threads);
-  m.warnings = ctf_grid_warnings(h, ctf.data_lines, ctf.cut_short, m.text.points.npoints(),
-                                 m.layout);
+  if (m.layout.cut.cut()) m.warnings.push_back(cut_short_warning(m.layout.cut));
+  for (std::string& w : ctf_grid_warnings(h, m.text.points.npoints(), m.layout))
+    m.warnings.push_back(std::move(w));
   m.source_kind = "a Channel Text File";
   for (const ctf_phase& p : h.phases) {
     source_phase s;

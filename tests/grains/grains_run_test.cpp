@@ -578,6 +578,49 @@ TEST(GrainsRun, HexagonalRowsOfOneLengthAreDrawnWhole) {
   }
 }
 
+TEST(GrainsRun, AMapCutShortIsToldAlikeByTjmapGrainsAndTjmapInit) {
+  // An ".ang" of eight rows of ten cut in the middle of a line of its last row, at the end
+  // of a line there, at the end of a row: tjmap-grains reads the complete rows and says so
+  // in one warning; tjmap-init says the same of the map and of its grain map, and gives
+  // tjmap those rows.
+  const std::string whole = test::raw_map_text({});
+  // The end of the line of the given point (from 1).
+  auto line_end = [&](int points) {
+    std::size_t end = whole.rfind("\n#") + 2;
+    for (int line = 0; line <= points; ++line) end = whole.find('\n', end) + 1;
+    return end;
+  };
+  const std::string told = "scan_001.ang: warning: the file ends before its grid does (NROWS 8, "
+                           "NCOLS_ODD 10, NCOLS_EVEN 10, 80 points): its 7 complete rows are "
+                           "read, 70 points";
+  const struct {
+    std::string text, warning;
+  } cases[] = {
+      {whole.substr(0, line_end(74) + 12),
+       told + "; the 4 points after them and a last line cut off are left out\n"},
+      {whole.substr(0, line_end(74)), told + "; the 4 points after them are left out\n"},
+      {whole.substr(0, line_end(70)), told + "\n"},
+  };
+  for (const auto& [text, warning] : cases) {
+    scratch_dir dir;
+    dir.write("scan_001.ang", text);
+    const run_result g = grains(dir, "scan_001.ang");
+    ASSERT_EQ(0, g.status) << g.err;
+    EXPECT_EQ(warning, g.err);
+    EXPECT_NE(std::string::npos, g.out.find(": 70 points, ")) << g.out;
+    const std::string what = warning.substr(warning.find(": warning: "));
+    const run_result raw = run_in(dir, "'" TJMAP_INIT_BINARY "' scan_001.ang");
+    ASSERT_EQ(0, raw.status) << raw.err;
+    EXPECT_EQ("scan_001.ang" + what, raw.err);
+    const run_result init = run_in(dir, "'" TJMAP_INIT_BINARY "' --force scan_grains_001.ang");
+    ASSERT_EQ(0, init.status) << init.err;
+    EXPECT_EQ("scan_grains_001.ang" + what, init.err);
+    EXPECT_NE(std::string::npos, init.out.find("nrows      7 ")) << init.out;
+    EXPECT_EQ(0, run_in(dir, "'" TJMAP_BINARY "'").status);
+    EXPECT_EQ(70u, dots_of(dir.read("map_scan_grains_001.ps")).size());
+  }
+}
+
 TEST(GrainsRun, BinaryFilesAreNamedAsSuchByEveryProgram) {
   // An executable and a gzip file under a map's name, and a map with a NUL in a line: each
   // program says the file is no text map, and where its binary data begins.
