@@ -469,8 +469,8 @@ TEST(GrainsRun, AChannelTextFileThenTjmapInitAndTjmap) {
     ASSERT_EQ(0, g.status) << g.err;
     EXPECT_EQ(hexagonal ? "scan_001.ctf: warning: the header states YStep 1, the coordinates "
                           "give 0.86603: the coordinates are used\n"
-                          "scan_002.ctf: warning: the header states YStep 1, the coordinates "
-                          "give 0.86603: the coordinates are used\n"
+                          "scan_002.ctf: warning: the same for 1 further map: the header states "
+                          "YStep 1, the coordinates give 0.86603: the coordinates are used\n"
                         : "",
               g.err);
     EXPECT_EQ(0u, g.out.find("scan_001.ctf: 600 points, 1 unindexed, 4 grains, 0 dissolved"))

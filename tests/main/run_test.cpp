@@ -2,6 +2,7 @@
 // its exit status and the files it leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -41,13 +42,21 @@ TEST(Run, EmptyRangeProcessesNoMap) {
   EXPECT_EQ(std::set<std::string>{"input.txt"}, files_in(dir));
 }
 
-TEST(Run, MissingInputFileIsAnError) {
+TEST(Run, MissingInputFileIsAnErrorThatEndsWithAHintToWriteIt) {
   scratch_dir dir;
   const auto r = dir.run_tjmap();
   EXPECT_EQ(banner, r.out);
   EXPECT_EQ(1, r.status);
-  EXPECT_NE(std::string::npos, r.err.find("input.txt")) << r.err;
+  EXPECT_EQ(0u, r.err.find("input.txt: cannot open: No such file or directory\n")) << r.err;
+  const std::string hint = r.err.substr(r.err.find('\n') + 1);
+  EXPECT_NE(std::string::npos, hint.find("tjmap-init MAPFILE")) << r.err;
+  EXPECT_EQ(1, std::count(hint.begin(), hint.end(), '\n')) << r.err;
   EXPECT_TRUE(files_in(dir).empty());
+  // An input.txt that is there but cannot be read gets no such hint.
+  std::filesystem::create_directory(dir.path() / "input.txt");
+  const auto unreadable = dir.run_tjmap();
+  EXPECT_EQ(1, unreadable.status);
+  EXPECT_EQ(std::string::npos, unreadable.err.find("tjmap-init")) << unreadable.err;
 }
 
 TEST(Run, AConsoleThatCannotBeWrittenIsAFailedRun) {

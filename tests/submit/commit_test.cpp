@@ -98,6 +98,29 @@ TEST(Commit, StopsWhereOneRunStops) {
   }
 }
 
+TEST(Commit, WarningsEveryMapRepeatsAreJoinedAsOneRunTellsThem) {
+  // A warning of every map (W), each task telling it for its first map and summing up the
+  // rest; one of two maps (V); then a task that stops the run with an error. One run tells
+  // W and V for their first maps, then the rest of each once, then the error.
+  const std::string w = "the header says NROWS 40 but line 9 of input.txt gives nrows 4";
+  const std::string v = "2 segment lines at the end are not drawn";
+  series_fixture s;
+  s.task(0, "m0\nm1\n" + done, "0",
+         "scan_000.ang: warning: " + w + "\nsegs_000.txt: warning: " + v +
+             "\nscan_001.ang: warning: the same for 1 further map: " + w + "\n");
+  s.task(1, "m2\nm3\n" + done, "0",
+         "scan_002.ang: warning: " + w + "\nsegs_003.txt: warning: " + v +
+             "\nscan_003.ang: warning: the same for 1 further map: " + w + "\n");
+  s.task(2, "m4\n", "1", "scan_004.ang: warning: " + w + "\nscan_005.ang: cannot open\n");
+  const commit_result r = s.commit();
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("scan_000.ang: warning: " + w + "\nsegs_000.txt: warning: " + v +
+                "\nscan_001.ang to scan_004.ang: warning: the same for 4 further maps: " + w +
+                "\nsegs_003.txt: warning: the same for 1 further map: " + v +
+                "\nscan_005.ang: cannot open\n",
+            r.diagnostics);
+}
+
 TEST(Commit, TaskWithoutResultIsAnErrorNamingIt) {
   series_fixture s;
   s.task(0, "m0\nm1\n" + done, "0");
