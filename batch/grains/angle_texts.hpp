@@ -14,7 +14,10 @@ namespace tjmap {
 inline constexpr std::size_t angle_text_width = 30;
 
 /// The three angles of every grain (text of grain n at n * angle_text_width; grain 0,
-/// the points of no grain, is 0 0 0), each "%10.5f" in the map's units.
+/// the points of no grain, is 0 0 0), each "%10.5f" in the map's units. No two read as one
+/// triple where tjmap reads them (as floats, in radians): where a grain's would read as
+/// that of a grain before it, its last angle is moved on by 0.00001, and again, until the
+/// grain's triple is its own.
 std::vector<char> grain_angle_texts(const reconstruction& r, bool degrees);
 
 /// The text of angle i (0 to 2) of grain n, without its leading blanks.

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "grains/early_handoff.hpp"
+#include "grains/row_padding.hpp"
 #include "maps/data_line.hpp"
 #include "threads/parallel_for.hpp"
 #include "io/io_error.hpp"
@@ -49,26 +50,38 @@ void each_line(const char* p, const char* const e, Data&& data, Blank&& blank) {
   }
 }
 
-/// The grain of point i: grain_of[i], or 0 (the text 0 0 0) where there are no grains yet.
+/// The grain of point i: grain_of[i], or 0 (the text 0 0 0) where there are no grains yet,
+/// and for the lines after the points of a map cut short (its last row, a line cut off).
 int grain_at(const std::vector<int>* grain_of, long i) {
-  return grain_of ? (*grain_of)[std::size_t(i)] : 0;
+  return grain_of && std::size_t(i) < grain_of->size() ? (*grain_of)[std::size_t(i)] : 0;
 }
 
 /// Rewrites the lines of one piece of the map (its text in [p, e)) into out, which has
-/// room for them; returns the bytes written.
+/// room for them (and for the padding points given, which follow their points' lines);
+/// returns the bytes written.
 std::size_t rewrite_piece(const char* p, const char* const e, long point,
                           const std::vector<int>* grain_of, const std::vector<char>& angle_texts,
-                          char* const out) {
+                          char* const out, const odd_row_pads* pads = nullptr) {
   char* o = out;
+  std::size_t pad = 0;
+  if (pads)
+    pad = std::size_t(std::lower_bound(pads->after.begin(), pads->after.end(), point) -
+                      pads->after.begin());
   each_line(
       p, e,
       [&](const char* line, const char* line_end, const char* next) {
         const std::size_t cut = third_value_end(line, line_end);
-        const int g = grain_at(grain_of, point++);
+        const int g = grain_at(grain_of, point);
         std::memcpy(o, angle_texts.data() + std::size_t(g) * angle_text_width, angle_text_width);
         o += angle_text_width;
         std::memcpy(o, line + cut, std::size_t(next - line) - cut);
         o += std::size_t(next - line) - cut;
+        if (pads && pad < pads->after.size() && pads->after[pad] == point) {
+          o = put_pad_line(o, {angle_texts.data(), angle_text_width}, line + cut, next,
+                           pads->x[pad]);
+          ++pad;
+        }
+        ++point;
       },
       [&](const char* line, const char* next) {
         std::memcpy(o, line, std::size_t(next - line));
@@ -87,7 +100,7 @@ std::size_t rewrite_angles(const char* p, const char* const e, long point,
   each_line(
       p, e,
       [&](const char* line, const char* line_end, const char* next) {
-        const int g = grain_of[std::size_t(point++)];
+        const int g = grain_at(&grain_of, point++);
         if (g != 0)
           std::memcpy(out + o, angle_texts.data() + std::size_t(g) * angle_text_width,
                       angle_text_width);
@@ -114,13 +127,20 @@ namespace {
 /// with progress, each piece taken only once it is parsed.
 void write_pieces(const text_map& map, const std::vector<int>* grain_of,
                   const std::vector<char>& angle_texts, const replacement_file& out, int threads,
-                  piece_progress* progress = nullptr, grain_handoff* handoff = nullptr) {
+                  piece_progress* progress = nullptr, grain_handoff* handoff = nullptr,
+                  const odd_row_pads* pads = nullptr) {
   const std::string& out_path = out.path();
   const owned_fd in = open_for_reading(map.path);
   const char* const what = "cannot write the grain map";
   const long npieces = long(map.pieces.size());
   std::vector<char> header(std::size_t(map.data_start));
   read_exactly(in, map.path, 0, header.size(), header.data());
+  if (pads && pads->ncols_odd > 0) {
+    // The header tells the odd rows' length with their padding points.
+    const std::string told =
+        header_with_ncols_odd({header.data(), header.size()}, pads->ncols_odd);
+    header.assign(told.begin(), told.end());
+  }
   // Everything is written in file order; a name written in place (a device, a pipe) takes
   // the bytes as they come.
   auto put = [&](const char* data, std::size_t size, long long place) {
@@ -141,7 +161,9 @@ void write_pieces(const text_map& map, const std::vector<int>* grain_of,
         const std::size_t n = std::size_t(pc.end - pc.begin);
         text.resize(n);
         read_exactly(in, map.path, pc.begin, n, text.data());
-        rewritten.resize(n - std::size_t(pc.cut_bytes) + angle_text_width * std::size_t(pc.npoints));
+        std::size_t room = n - std::size_t(pc.cut_bytes) + angle_text_width * std::size_t(pc.npoints);
+        if (pads) room = 2 * room + 34 * std::size_t(pc.nlines);  // a padding line per line at most
+        rewritten.resize(room);
         const std::vector<int>* grains = grain_of;
         const std::vector<char>* texts = &angle_texts;
         if (handoff) {
@@ -151,7 +173,7 @@ void write_pieces(const text_map& map, const std::vector<int>* grain_of,
         }
         // Without grains no point is looked up (the reader may be numbering them still).
         return rewrite_piece(text.data(), text.data() + n, grains ? pc.first_point : 0, grains,
-                             *texts, rewritten.data());
+                             *texts, rewritten.data(), pads);
       },
       [&](long k, const char* data, std::size_t size) {
         put(data, size, place);
@@ -166,6 +188,13 @@ void write_grain_map(const text_map& map, const std::vector<int>& grain_of,
                      const std::vector<char>& angle_texts, const replacement_file& out,
                      int threads) {
   write_pieces(map, &grain_of, angle_texts, out, threads);
+}
+
+void write_padded_grain_map(const text_map& map, const odd_row_pads& pads,
+                            const std::vector<int>& grain_of,
+                            const std::vector<char>& angle_texts, const replacement_file& out,
+                            int threads) {
+  write_pieces(map, &grain_of, angle_texts, out, threads, nullptr, nullptr, &pads);
 }
 
 grain_map_writer::grain_map_writer(const text_map& map, const replacement_file& out, int threads,

@@ -25,6 +25,15 @@ void write_grain_map(const text_map& map, const std::vector<int>& grain_of,
                      const std::vector<char>& angle_texts, const replacement_file& out,
                      int threads);
 
+/// The same with the padding points of a hexagonal grid of equally long rows
+/// (grains/row_padding.hpp) after their points' lines, the header's NCOLS_ODD telling the
+/// odd rows' length with them. Written in order, every byte once.
+struct odd_row_pads;
+void write_padded_grain_map(const text_map& map, const odd_row_pads& pads,
+                            const std::vector<int>& grain_of,
+                            const std::vector<char>& angle_texts, const replacement_file& out,
+                            int threads);
+
 /// A grain map written while its grains are made: from the moment the map is read, every
 /// line goes into out with the angles of grain 0 on a thread of its own (out's size and
 /// the tails of its lines do not depend on the grains); finish() then writes each point's

@@ -104,12 +104,17 @@ int grains_run(int argc, char** argv) {
     return grains_written;
   }
   int status;
+  // A warning every map of the series gives is told for the first, then once for the rest.
+  series_warnings repeats;
   try {
     status = grains_sequence(*options);
+    repeats.tell();
   } catch (const refusal& e) {
+    repeats.tell();
     report_failure(e.what());
     status = grains_refused;
   } catch (const std::exception& e) {  // io_error, or memory that could not be had
+    repeats.tell();
     report_failure(e.what());
     status = grains_io_error;
   }

@@ -1,5 +1,9 @@
 #include "grains/map_grains.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -11,6 +15,7 @@
 #include "grains/angle_texts.hpp"
 #include "grains/map_character.hpp"
 #include "grains/grain_map_rewrite.hpp"
+#include "grains/row_padding.hpp"
 #include "grains/grain_table.hpp"
 #include "grains/segment_file.hpp"
 #include "grains/tjmap_limits.hpp"
@@ -98,6 +103,16 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
   read_source_points(m, so, working, writer || generated ? &progress : nullptr);
   for (const std::string& w : m.warnings) warn(path, w);
   map_points& points = m.text.points;
+  // A hexagonal grid of equally long rows gets padding points after its odd rows, which the
+  // early writing of the map's own text has no room for: it is written anew at the end.
+  odd_row_pads pads;
+  if (m.rewritable() && pads_odd_rows(points)) {
+    pads = odd_row_pads_of(points, layout.xstep);
+    writer.reset();
+    // What the early writing put there is written over from the start.
+    if (map_file && !map_file->in_place() && ::ftruncate(map_file->fd().get(), 0) != 0)
+      throw_file_failure(map_file->path(), "cannot write the grain map", errno);
+  }
 
   reconstruction_options ro;
   ro.threshold = o.angle * (orientation::const1 / 180.0f);
@@ -122,8 +137,8 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
     // A grain map made from the points: their coordinates and columns, angles in radians.
     texts = grain_angle_texts(r, false);
     map_file = add_grain_map();
-    write_generated_grain_map(points, m.columns, generated_grain_map_header(file_part(path), m),
-                              r.grain_of, texts, *map_file, threads);
+    write_generated_grain_map(m, generated_grain_map_header(file_part(path), m), r.grain_of,
+                              texts, *map_file, threads);
   }
   // The rewritten grain map needs only the grains of the points now: the point arrays are
   // given back on a worker of their own while it is written.
@@ -131,11 +146,16 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
   release.start([p = std::move(points)]() mutable { p = map_points{}; });
   if (m.rewritable()) {
     texts = grain_angle_texts(r, layout.degrees);
-    if (!map_file) {
-      map_file = add_grain_map();
-      writer.emplace(m.text, *map_file, threads);
+    if (!pads.after.empty()) {
+      if (!map_file) map_file = add_grain_map();
+      write_padded_grain_map(m.text, pads, r.grain_of, texts, *map_file, threads);
+    } else {
+      if (!map_file) {
+        map_file = add_grain_map();
+        writer.emplace(m.text, *map_file, threads);
+      }
+      writer->finish(r.grain_of, texts);
     }
-    writer->finish(r.grain_of, texts);
   }
   replacement_file& segment_file =
       files.add(name.folder + segments, "cannot create the segment file",
@@ -159,9 +179,14 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
 
   const long ngrains = long(r.grains.size());
   warn_of_tjmap_limits(path, name.folder + segments, ngrains, long(r.segments.size()), o);
+  // A grain still below --min-points touches no other grain: an island, kept as it is.
+  const long islands = std::count_if(r.grains.begin(), r.grains.end(), [&](const grain_record& g) {
+    return g.npoints < o.min_points;
+  });
   std::string line = file_part(path) + ": " + std::to_string(npoints) + " points, " +
                      std::to_string(r.nunindexed) + " unindexed, " + std::to_string(ngrains) +
                      " grains, " + std::to_string(r.ndissolved) + " dissolved, " +
+                     std::to_string(islands) + " small islands kept, " +
                      std::to_string(r.junctions.size()) + " junctions, " +
                      std::to_string(r.segments.size()) + " segments; wrote " + grain_map + ", " +
                      segments + ", " + table;

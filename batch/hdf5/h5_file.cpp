@@ -7,6 +7,7 @@
 #include "hdf5/short_number.hpp"
 #include "io/file_io.hpp"
 #include "io/io_error.hpp"
+#include "text/file_text.hpp"
 
 namespace tjmap::h5 {
 
@@ -203,7 +204,7 @@ file::file(const std::string& path)
 }
 
 void file::fail(const std::string& name, const std::string& what) const {
-  throw io_error(path_ + ": " + name + ": " + what);
+  throw io_error(path_ + ": " + escaped_text(name) + ": " + what);
 }
 
 object_kind file::kind(const std::string& name) const {

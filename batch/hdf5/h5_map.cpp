@@ -5,6 +5,7 @@
 #include "hdf5/h5_blocks.hpp"
 
 #include "io/io_error.hpp"
+#include "text/file_text.hpp"
 
 #ifdef TJMAP_HAVE_HDF5
 #include "hdf5/h5_file.hpp"
@@ -27,7 +28,7 @@ namespace {
 
 std::string listed(const std::vector<std::string>& scans) {
   std::string s;
-  for (const std::string& name : scans) s += (s.empty() ? "" : ", ") + name;
+  for (const std::string& name : scans) s += (s.empty() ? "" : ", ") + escaped_text(name);
   return s;
 }
 
@@ -46,7 +47,9 @@ std::pair<std::string, h5_layout> choose_scan(const h5::file& f,
   if (scan) {
     if (std::find(scans.begin(), scans.end(), *scan) == scans.end())
       throw h5_scan_choice(
-          path + ": holds no scan '" + *scan + "' (its scans: " + listed(scans) + ")", scans);
+          path + ": holds no scan '" + escaped_text(*scan) + "' (its scans: " + listed(scans) +
+              ")",
+          scans);
     chosen = *scan;
   } else if (scans.size() > 1) {
     throw h5_scan_choice(path + ": holds " + std::to_string(scans.size()) + " scans (" +
@@ -57,7 +60,7 @@ std::pair<std::string, h5_layout> choose_scan(const h5::file& f,
   }
   const std::optional<h5_layout> kind = h5::layout_of(f, chosen);
   if (!kind)
-    throw io_error(path + ": " + chosen +
+    throw io_error(path + ": " + escaped_text(chosen) +
                    "/EBSD: holds no map of a known layout (Oxford, EDAX or Bruker)");
   return {chosen, *kind};
 }

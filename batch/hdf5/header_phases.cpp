@@ -7,6 +7,8 @@
 #include <orientation/orientation.hpp>
 
 #include "hdf5/laue_groups.hpp"
+#include "hdf5/layouts.hpp"
+#include "text/file_text.hpp"
 
 namespace tjmap::h5 {
 
@@ -48,7 +50,7 @@ void read_phase(const file& f, const std::string& g, h5_layout kind, h5_phase& p
         if (d.holds_text()) {
           const std::string t = d.text();
           const int group = laue_group_of_text(t);
-          if (group == 0) d.fail("'" + t + "' names no Laue group");
+          if (group == 0) d.fail("'" + escaped_text(t) + "' names no Laue group");
           p.laue_group = group;
         } else {
           p.laue_group = int(d.whole_number());

@@ -5,6 +5,7 @@
 #include "hdf5/header_phases.hpp"
 #include "hdf5/layouts.hpp"
 #include "hdf5/short_number.hpp"
+#include "text/file_text.hpp"
 
 namespace tjmap::h5 {
 
@@ -28,7 +29,7 @@ h5_grid grid_kind(const dataset& d) {
   const std::string t = d.text();
   if (t == "SqrGrid" || t == "isometric") return h5_grid::square;
   if (t == "HexGrid") return h5_grid::hexagonal;
-  d.fail("'" + t + "' is no grid type of a map (SqrGrid, HexGrid or isometric)");
+  d.fail("'" + escaped_text(t) + "' is no grid type of a map (SqrGrid, HexGrid or isometric)");
 }
 
 /// The header's grid.

@@ -12,6 +12,7 @@
 #include "init/input_file.hpp"
 #include "init/options.hpp"
 #include "input/ang_header.hpp"
+#include "input/binary_check.hpp"
 #include "input/line_counts.hpp"
 #include "io/console.hpp"
 #include "io/file_io.hpp"
@@ -34,8 +35,13 @@ void tell(const std::string& line) { report_failure(line); }
 
 /// Segment lines of an existing file (its lines after the header), without creating it.
 int segment_lines(const std::string& path) {
-  const file_lines lines = count_file_lines(open_for_reading(path), path);
-  return lines.lines - lines.header_lines;
+  try {
+    const file_lines lines = count_file_lines(open_for_reading(path), path);
+    return lines.lines - lines.header_lines;
+  } catch (const io_error&) {
+    refuse_binary(path, "segment file");
+    throw;
+  }
 }
 
 /// The series around the map: its numbers and its segment files.
@@ -46,8 +52,8 @@ void find_series(init_findings& f) {
   f.range = find_map_range(f.name);
   p.nfirst = f.range.nfirst;
   p.nlast = f.range.nlast;
-  // Empty files count only when nothing else fits: a run of tjmap leaves empty files
-  // behind for the segments it did not find.
+  // Empty files count only when nothing else fits: earlier runs of tjmap left empty files
+  // behind for the segments they did not find.
   const segment_bases segs = find_segment_bases(f.name.folder, p.nfirst, p.nlast);
   f.segment_candidates = segs.complete.empty() ? segs.empty : segs.complete;
   f.segments_found = f.segment_candidates.size() == 1;
@@ -116,8 +122,9 @@ int init_sequence(const init_options& o) {
          suggested_map_name(o.mapfile));
     return init_refused;
   }
-  // The map must be there and readable before anything is decided.
+  // The map must be there, readable and text before anything is decided.
   open_map_for_reading(o.mapfile);
+  refuse_binary(o.mapfile);
   const std::string input_path = name->folder + input_file_name;
   const std::string kept =
       input_path + ": exists and is kept; run tjmap-init --force to replace it";

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "init/findings.hpp"
 #include "io/console.hpp"
@@ -54,7 +56,7 @@ void print_series(const init_findings& f) {
       for (std::size_t i = 0; i < fitting.size(); ++i) why += (i ? ", " : "") + fitting[i];
       why += "); edit segname to choose one";
     }
-    say("  " + why + ": tjmap will create empty segment files " +
+    say("  " + why + ": tjmap will find no segment files " +
         numbered_name(p.segname, p.nfirst, ".txt") + " and so on, and draw no segments");
   }
   report("segmode", std::to_string(p.segmode),
@@ -125,15 +127,39 @@ void print_summary(const init_findings& f) {
   print_what_tjmap_meets(f);
 }
 
+namespace {
+
+/// The advice of a map over tjmap's grain limit: raw points are made into grains first; a
+/// grain map (as tjmap-grains names them) is made again with fewer, larger grains.
+std::string grain_limit_advice(const init_findings& f) {
+  const std::string limit = "more than " + std::to_string(max_grains) +
+                            " distinct orientations: tjmap will stop at its grain limit; ";
+  constexpr std::string_view grains = "_grains";
+  const std::string& base = f.name.base;
+  if (base.size() <= grains.size() || !base.ends_with(grains))
+    return limit + "make grains of the raw points first: tjmap-grains " + f.mapfile +
+           ", then tjmap-init " + f.name.folder +
+           numbered_name(base + "_grains", f.name.number, ".ang");
+  // The raw map it was made from, by tjmap-grains's names: an ".ang" or a Channel Text File.
+  const std::string raw_base = base.substr(0, base.size() - grains.size());
+  std::string raw = f.name.folder + numbered_name(raw_base, f.name.number, ".ang");
+  std::error_code ec;
+  if (!std::filesystem::exists(raw, ec)) {
+    const std::string ctf = f.name.folder + numbered_name(raw_base, f.name.number, ".ctf");
+    if (std::filesystem::exists(ctf, ec)) raw = ctf;
+  }
+  return limit + "a grain map holds one orientation per grain, so make fewer, larger grains: " +
+         "run tjmap-grains again with a larger --angle (it joins more points into each grain) " +
+         "or --min-points (it dissolves more small grains), as tjmap-grains --angle 15 " + raw +
+         ", then tjmap-init " + f.mapfile;
+}
+
+}  // namespace
+
 void print_warnings(const init_findings& f) {
   std::fflush(stdout);  // keep both streams in order on one terminal
   for (const auto& w : f.grid.warnings) warn(f.mapfile, w);
-  if (over_grain_limit(f.survey))
-    warn(f.mapfile, "more than " + std::to_string(max_grains) +
-                        " distinct orientations: tjmap will stop at its grain limit; make "
-                        "grains of the raw points first: tjmap-grains " +
-                        f.mapfile + ", then tjmap-init " + f.name.folder +
-                        numbered_name(f.name.base + "_grains", f.name.number, ".ang"));
+  if (over_grain_limit(f.survey)) warn(f.mapfile, grain_limit_advice(f));
   for (const auto& c : f.segment_counts)
     if (c.nsegments > max_segments)
       warn(f.name.folder + c.file, std::to_string(c.nsegments) +

@@ -8,6 +8,7 @@
 
 #include "input/number_scan.hpp"
 #include "io/file_io.hpp"
+#include "text/file_text.hpp"
 
 namespace tjmap {
 namespace {
@@ -32,19 +33,9 @@ constexpr kind_table kinds;
 
 inline char_kind kind_of(char c) { return kinds.kind[static_cast<unsigned char>(c)]; }
 
-/// How a token shows in a message: whole unless it is very long, a NUL byte as "\0".
-std::string shown(const char* t, std::size_t len) {
-  constexpr std::size_t most = 60;
-  std::string text;
-  for (std::size_t i = 0; i < len && i < most; ++i) {
-    if (t[i] == '\0')
-      text += "\\0";
-    else
-      text += t[i];
-  }
-  if (len > most) text += "...";
-  return text;
-}
+/// How a token shows in a message: whole unless it is very long, its bytes that are not
+/// text escaped.
+std::string shown(const char* t, std::size_t len) { return escaped_text({t, len}, 60); }
 
 
 /// What a search for the next value of a read met.

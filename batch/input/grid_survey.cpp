@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "input/free_form_reader.hpp"
+#include "io/file_io.hpp"
 #include "input/grain_index.hpp"
 #include "input/map_reader.hpp"
 #include "tables/run_tables.hpp"
@@ -51,7 +53,32 @@ bool grid_survey::regular() const {
   return nrows <= 2 || last_row_length <= turn;
 }
 
+namespace {
+
+/// Where the file's last line starts when it has no line feed at its end; -1 when it has
+/// one (or is empty, or no plain file).
+long long unterminated_line_start(const std::string& path) {
+  const owned_fd fd = open_for_reading(path);
+  const long long size = file_size(fd);
+  if (size <= 0) return -1;
+  char c;
+  if (read_some_at(fd, &c, 1, size - 1, path) != 1 || c == '\n') return -1;
+  std::vector<char> chunk(4096);
+  for (long long end = size; end > 0;) {
+    const long long from = std::max(0LL, end - (long long)chunk.size());
+    const std::size_t n = read_some_at(fd, chunk.data(), std::size_t(end - from), from, path);
+    for (std::size_t i = n; i > 0; --i)
+      if (chunk[i - 1] == '\n') return from + (long long)i;
+    if (n == 0) break;
+    end = from;
+  }
+  return 0;
+}
+
+}  // namespace
+
 grid_survey survey_grid(const std::string& path, int nheader, int distinct_cap) {
+  const long long last_line = unterminated_line_start(path);
   free_form_reader in(path);
   grid_survey s;
   distinct_counter distinct(distinct_cap);
@@ -75,7 +102,18 @@ grid_survey survey_grid(const std::string& path, int nheader, int distinct_cap) 
       s.irregular_length = length;
     }
   };
-  while (in.read_reals(v, 5, map_line_values)) {
+  // The last line, without a line feed, that cannot be read is a line cut off: it ends the
+  // points.
+  const auto read_point = [&] {
+    try {
+      return in.read_reals(v, 5, map_line_values);
+    } catch (const io_error&) {
+      if (last_line < 0 || in.position() < last_line) throw;
+      s.line_cut = true;
+      return false;
+    }
+  };
+  while (read_point()) {
     const float x = v[3], y = v[4];
     if (s.npoints == 0) {
       s.xmin = s.xmax = x;

@@ -27,6 +27,9 @@ struct grid_survey {
   long nunindexed = 0;   ///< points with an angle at the unindexed marker 4 pi
   int ndistinct = 0;     ///< distinct triples of angles, counted up to distinct_cap
   int distinct_cap = 0;  ///< ndistinct stops here: there may be more
+  /// The file's last line ends, without a line feed, before its five values do (or one of
+  /// them cannot be read): what is left of a line cut off, which is no point.
+  bool line_cut = false;
 
   /// Step along a row, from row 1's first and last points; 0 when row 1 has one point.
   float xstep() const;
@@ -44,9 +47,10 @@ inline constexpr float unindexed_angle = 12.566371f;  // 4 pi
 
 /// Reads the data lines of the map file at path, after its nheader header lines, in one
 /// pass through a bounded buffer, with the free-form reading of the map reader (so a
-/// line tjmap cannot read is an error here too). Distinct triples of angles are counted
-/// up to distinct_cap, with the exact equality of single-precision values. Throws
-/// io_error naming the file and line when a value cannot be read.
+/// line tjmap cannot read is an error here too, but for a last line cut off). Distinct
+/// triples of angles are counted up to distinct_cap, with the exact equality of
+/// single-precision values. Throws io_error naming the file and line when a value cannot
+/// be read.
 grid_survey survey_grid(const std::string& path, int nheader, int distinct_cap);
 
 }  // namespace tjmap

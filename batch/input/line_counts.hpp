@@ -8,8 +8,6 @@
 
 namespace tjmap {
 
-// open_or_create (io/file_io.hpp) opens a map's file, creating it empty when missing.
-
 /// Receives a header line of a file, without its line end: at most its first
 /// header_line_room characters, and none from a zero byte on.
 using header_line_sink = std::function<void(std::string_view)>;

@@ -218,9 +218,13 @@ void map_checks::found_row1_end() {
   if (!pending_) return;
   pending_ = false;
   const long expected = setup_.ncolseven + (hexagonal_ ? 1 : 0);
+  // Row 1 may be as long as the setup's odd rows: then the even rows are too long.
+  const std::string setup_rows =
+      hexagonal_ && row1_file_length_ == expected
+          ? std::to_string(expected) + " and " + std::to_string(setup_.ncolseven) + " by turns"
+          : std::to_string(expected);
   warn(angfile_, pending_point_ + ": the rows of the file are " +
-                     std::to_string(row1_file_length_) + " points long, not " +
-                     std::to_string(expected));
+                     std::to_string(row1_file_length_) + " points long, not " + setup_rows);
 }
 
 void map_checks::grains_read(const grain_table& grains, const point_map& map, bool complete) {

@@ -36,9 +36,26 @@ class held_console {
   friend void warn(std::string_view file, std::string_view what);
   struct held_line {
     bool to_error;     ///< standard error (a warning) rather than standard output
-    std::string text;  ///< without its line feed
+    std::string file;  ///< a warning's file
+    std::string text;  ///< without its line feed; a warning's words
   };
   std::vector<held_line> lines_;
+};
+
+/// While one lives (one at a time, over a run's series of maps), a warning whose words were
+/// told for another file before is not told again but counted (io/warning_digest.hpp), in
+/// the order the warnings reach the streams (held ones when they are replayed); tell()
+/// then writes one line for each, with the number of further files it applies to.
+class series_warnings {
+ public:
+  series_warnings();
+  /// Stops holding warnings back; what tell() did not tell is not told.
+  ~series_warnings();
+  series_warnings(const series_warnings&) = delete;
+  series_warnings& operator=(const series_warnings&) = delete;
+  /// Writes the lines of the warnings told for further files, once, and stops holding
+  /// warnings back.
+  void tell();
 };
 
 /// While one lives, say and warn on the thread that made it go to console instead of

@@ -55,12 +55,14 @@ owned_fd open_map_for_reading(const std::string& path) {
   return owner;
 }
 
-owned_fd open_or_create(const std::string& path) {
-  // Opening with O_CREAT creates a missing file and opens an existing one; a directory
-  // is refused (EISDIR).
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) throw_file_failure(path, "cannot open or create", errno);
-  return owned_fd(fd);
+std::optional<owned_fd> open_if_present(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) return std::nullopt;
+  if (fd < 0) throw_file_failure(path, "cannot open", errno);
+  owned_fd file(fd);
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) throw_file_failure(path, "cannot open", EISDIR);
+  return file;
 }
 
 owned_fd create_for_writing(const std::string& path, const char* what) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tjmap {
@@ -45,9 +46,10 @@ owned_fd open_for_reading(const std::string& path);
 /// for ever or never, and is refused, "PATH: cannot read: not a plain file".
 owned_fd open_map_for_reading(const std::string& path);
 
-/// Opens path for reading, creating it empty when it does not exist; failure:
-/// "PATH: cannot open or create: REASON" (a directory is refused).
-owned_fd open_or_create(const std::string& path);
+/// Opens path for reading when it names a file: nothing when no file of that name exists
+/// (a link to nothing counts as none); nothing is ever created. Failure: "PATH: cannot
+/// open: REASON" (a directory is refused).
+std::optional<owned_fd> open_if_present(const std::string& path);
 
 /// Creates path for writing, or empties the file of that name; failure: "PATH: WHAT: REASON".
 owned_fd create_for_writing(const std::string& path, const char* what);

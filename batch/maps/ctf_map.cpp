@@ -7,12 +7,12 @@
 #include "maps/phase_codes.hpp"
 #include "maps/possible_angles.hpp"
 #include "maps/grid_choice.hpp"
-#include "maps/nul_escaped.hpp"
 #include "maps/piece_reader.hpp"
 #include "input/grid_survey.hpp"
 #include "input/number_scan.hpp"
 #include "io/file_io.hpp"
 #include "io/io_error.hpp"
+#include "text/file_text.hpp"
 #include "text/number_format.hpp"
 
 namespace tjmap {
@@ -87,9 +87,7 @@ std::string line_message(const std::string& path, long line, const ctf_line& d) 
     return m + std::to_string(d.fields) + " values, expected at least " +
            std::to_string(ctf_required_columns) +
            " (Phase X Y Bands Error Euler1 Euler2 Euler3 MAD)";
-  std::string found =
-      nul_escaped(std::string_view(d.bad_text, std::min<std::size_t>(d.bad_size, 40)));
-  if (d.bad_size > 40) found += "...";
+  const std::string found = escaped_text({d.bad_text, d.bad_size}, 40);
   return m + "expected a number as value " + std::to_string(d.bad_field) + " (" +
          column_names[d.bad_field - 1] + "), found '" + found + "'";
 }
@@ -103,7 +101,7 @@ struct ctf_lines {
     long bad_before = 0;    ///< data lines of the piece before it
     std::string message;    ///< its read error
     long data_lines = 0;    ///< lines that are not blank
-    bool last_bad = false;  ///< the piece's last line is damaged
+    bool line_cut = false;  ///< the file's last line is damaged: what is left of a line cut off
     float max_angle = 0;
     phase_codes phases;
   };
@@ -116,8 +114,11 @@ struct ctf_lines {
   line_kind take(const char* p, const char* line_end, const line_place& at, std::size_t&,
                  tally& r) {
     const ctf_line d = split_ctf_line(p, line_end);
-    r.last_bad = d.kind == ctf_line::bad;
     if (d.kind == ctf_line::blank) return line_kind::blank;
+    if (d.kind == ctf_line::bad && at.unterminated) {
+      r.line_cut = true;
+      return line_kind::damaged;
+    }
     if (d.kind == ctf_line::bad) {
       if (r.bad_line == 0) {
         r.bad_line = at.line;
@@ -148,44 +149,6 @@ struct ctf_lines {
   }
 };
 
-/// The data lines of a file shorter than its grid up to the end of its last complete row,
-/// of the first `whole_lines` (blank lines not counted): the rows are runs of points of one
-/// y, and a last row is complete when it holds no damaged line and as many lines as the
-/// rows of its turn (odd rows as row 1, even rows as row 2; the second of two rows as row
-/// 1). A single row is kept whole; damaged lines after the last point are the cut's.
-long lines_of_complete_rows(const map_points& pts, long whole_lines) {
-  long line = 0;            // data lines so far
-  long rows = 0;            // rows ended so far
-  long row_begin = 0;       // the line the last row begins at
-  long row1 = 0, row2 = 0;  // lines of rows 1 and 2
-  long end = 0;             // one past the last line that holds a point
-  long last_damaged = -1;
-  bool any = false;
-  double y = 0;
-  const std::size_t slots = pts.indexed.size();
-  for (std::size_t s = 0; s < slots && line < whole_lines; ++s) {
-    const std::uint8_t mark = pts.indexed[s];
-    if (mark == blank_place) continue;
-    if (mark == damaged_place) {
-      last_damaged = line;
-    } else {
-      if (any && pts.y[s] != y) {
-        if (++rows == 1) row1 = line - row_begin;
-        if (rows == 2) row2 = line - row_begin;
-        row_begin = line;
-      }
-      any = true;
-      y = pts.y[s];
-      end = line + 1;
-    }
-    ++line;
-  }
-  if (rows == 0) return end;
-  const long last = rows + 1;
-  const long turn = last == 2 || last % 2 == 1 ? row1 : row2;
-  const bool complete = end - row_begin >= turn && last_damaged < row_begin;
-  return complete ? end : row_begin;
-}
 
 }  // namespace
 
@@ -201,7 +164,6 @@ ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
   if (map.size < 0) throw io_error(path + ": cannot read: not a plain file");
   std::vector<std::vector<char>> buffers;
   const long lines = cut_into_pieces(map, fd, header.nheader, threads, buffers, nullptr);
-  const long npieces = long(map.pieces.size());
 
   // Sized without zeroing: each page is first touched by the worker that parses into it.
   // A blank or damaged line's place holds only its mark, and is never read.
@@ -210,34 +172,41 @@ ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
   ctf_lines format{path, map.points, result.columns, min_mad};
   auto results = parse_pieces(map, fd, threads, buffers, format);
 
-  // The lines that count: a damaged last line without a line feed is what is left of a
-  // line cut off.
-  long data_lines = 0;
-  for (const auto& r : results) data_lines += r.data_lines;
-  long last = npieces - 1;  // the piece of the file's last line
-  while (last > 0 && map.pieces[std::size_t(last)].nlines == 0) --last;
-  const bool cut_line = last >= 0 && results[std::size_t(last)].last_bad && [&] {
-    std::vector<char> last;
-    read_range(fd, path, map.size - 1, map.size, last);
-    return last[0] != '\n';
-  }();
-  const long whole_lines = data_lines - (cut_line ? 1 : 0);
-  long keep = data_lines;
+  // The lines that count: a line cut off at the end is no point (the places of the points
+  // before it are counted without it).
+  long whole_lines = 0;
+  bool cut_line = false;
+  for (const auto& r : results) {
+    whole_lines += r.data_lines;
+    cut_line = cut_line || r.line_cut;
+  }
+  result.cut.line_cut = cut_line;
+  // A file of fewer lines than its grid is read up to its last complete row of XCells
+  // points and on, up to the first damaged line after that row (what is left of the file
+  // there is not looked at): the layout then keeps the complete rows the coordinates lay
+  // out, whatever XCells says.
+  long sound = whole_lines;  // lines before which every one must be readable
   const long xcells = header.xcells.value_or(0), ycells = header.ycells.value_or(0);
   if (xcells > 0 && ycells > 0 && whole_lines < long(xcells) * long(ycells)) {
     result.cut_short = true;
-    keep = lines_of_complete_rows(map.points, whole_lines);
-    result.rows_dropped = keep < whole_lines;
-    data_lines = whole_lines;
+    sound = whole_lines / xcells * xcells;
+    result.cut.grid = "XCells " + std::to_string(xcells) + " x YCells " + std::to_string(ycells) +
+                      ", " + std::to_string(long(xcells) * long(ycells)) + " points";
   }
-  result.data_lines = data_lines;
+  result.data_lines = whole_lines;
 
+  long keep = whole_lines;
   long before = 0;
   for (const auto& r : results) {
-    if (r.bad_line != 0 && before + r.bad_before < keep) throw io_error(r.message);
+    if (r.bad_line != 0) {
+      const long at = before + r.bad_before;  // the damaged line's place among the lines
+      if (at < sound) throw io_error(r.message);
+      keep = std::min(keep, at);
+    }
     map.max_angle = std::max(map.max_angle, r.max_angle);
     before += r.data_lines;
   }
+  result.cut.left_out = whole_lines - keep;
   before = 0;
   for (std::size_t k = 0; k < results.size(); ++k) {
     phase_codes& phases = results[k].phases;
@@ -255,32 +224,19 @@ ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
   return result;
 }
 
-std::vector<std::string> ctf_grid_warnings(const ctf_header& h, long data_lines,
-                                           bool cut_short, bool rows_dropped, long npoints,
+std::vector<std::string> ctf_grid_warnings(const ctf_header& h, long npoints,
                                            const map_layout& layout) {
   std::vector<std::string> w;
-  const long row = std::max(layout.row1_length, layout.row2_length);
-  // Lines left out, or fewer rows than YCells as long as XCells says: the file is cut
-  // short. Else the header's grid is wrong (or counts a hexagonal grid's shorter rows as
-  // long ones), and its values that disagree say so.
-  const bool short_file =
-      cut_short && (rows_dropped || (*h.xcells == row && layout.nrows < *h.ycells));
-  if (short_file) {
-    const long xcells = *h.xcells, ycells = *h.ycells;
-    w.push_back("the file ends after " + std::to_string(data_lines) + " of the " +
-                std::to_string(xcells * ycells) + " points of its grid (XCells " +
-                std::to_string(xcells) + ", YCells " + std::to_string(ycells) + "): its " +
-                std::to_string(layout.nrows) + " complete rows are read, " +
-                std::to_string(npoints) + " points");
-  }
   if (npoints == 0) return w;
   auto disagree = [&](const char* key, const std::string& stated, const std::string& found) {
     w.push_back(std::string("the header states ") + key + " " + stated + ", the coordinates give " +
                 found + ": the coordinates are used");
   };
+  const long row = std::max(layout.row1_length, layout.row2_length);
   if (h.xcells && *h.xcells != row)
     disagree("XCells", std::to_string(*h.xcells), std::to_string(row) + " points a row");
-  if (h.ycells && *h.ycells != layout.nrows && !short_file)
+  // A header that states more rows than a file cut short holds: the cut's warning tells.
+  if (h.ycells && *h.ycells != layout.nrows && !(layout.cut.cut() && *h.ycells > layout.nrows))
     disagree("YCells", std::to_string(*h.ycells), std::to_string(layout.nrows) + " rows");
   if (h.xstep && layout.nrows > 0 && !steps_agree(*h.xstep, layout.xstep))
     disagree("XStep", general_text(*h.xstep), general_text(layout.xstep));

@@ -11,6 +11,7 @@
 
 #include "maps/ang_columns.hpp"
 #include "maps/ctf_header.hpp"
+#include "maps/map_cut.hpp"
 #include "maps/map_layout.hpp"
 #include "maps/text_map.hpp"
 
@@ -25,24 +26,27 @@ struct ctf_map {
   ang_columns columns;
   long data_lines = 0;     ///< data lines of the file (a line cut off in the middle not counted)
   bool cut_short = false;  ///< fewer data lines than XCells x YCells: whole rows kept
-  bool rows_dropped = false;  ///< cut_short, and lines after the last complete row left out
+  /// Where the file is cut short: a last line cut off, the points after the last complete
+  /// row of XCells where the file holds fewer lines than its grid (rows and points are
+  /// the layout's to tell).
+  map_cut cut;
 };
 
 /// Reads the data lines of the Channel Text File at path, whose header is given, on
 /// `threads` threads (the result is the same for any number). A line holds at least the
-/// values Phase to MAD, every one a number; a missing BC or BS is 0. A file of fewer lines
-/// than its grid (XCells x YCells) is read up to its last complete row, the rows as the
-/// coordinates lay them out (a row as long as the rows before it of its turn), what
-/// follows that not looked at. Throws io_error "PATH: line N: ..." at the first line
-/// before that which cannot be read.
+/// values Phase to MAD, every one a number; a missing BC or BS is 0. A last line without a
+/// line feed that cannot be read is what is left of a line cut off, and is left out. A file
+/// of fewer lines than its grid (XCells x YCells) is read past its last complete row of
+/// XCells points up to the first damaged line there, what follows that not looked at (the
+/// layout keeps the complete rows of the points read). Throws io_error "PATH: line N: ..."
+/// at the first line before that row's end which cannot be read.
 ctf_map read_ctf_map(const std::string& path, const ctf_header& header,
                      std::optional<float> min_mad, int threads);
 
 /// Where the header's grid (XCells, YCells, XStep, YStep) disagrees with the one the
-/// coordinates laid out, and a file cut short (lines left out, or as many points a row as
-/// XCells but fewer rows than YCells): the warnings, each a sentence.
-std::vector<std::string> ctf_grid_warnings(const ctf_header& header, long data_lines,
-                                           bool cut_short, bool rows_dropped, long npoints,
+/// coordinates laid out: the warnings, each a sentence (a YCells above the rows of a file
+/// cut short is not told: the cut's warning tells it).
+std::vector<std::string> ctf_grid_warnings(const ctf_header& header, long npoints,
                                            const map_layout& layout);
 
 }  // namespace tjmap

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "tables/run_tables.hpp"
+#include "text/file_text.hpp"
 #include "text/number_format.hpp"
 
 namespace tjmap {
@@ -64,7 +65,8 @@ grid_choice choose_grid(const ang_header& header, const grid_survey& s) {
   grid_choice c;
   auto& warn = c.warnings;
   if (!header.grid_text.empty())
-    warn.push_back("the header's GRID value '" + header.grid_text + "' names no grid");
+    warn.push_back("the header's GRID value '" + escaped_text(header.grid_text) +
+                   "' names no grid");
 
   if (s.regular()) {
     const long a = s.row1_length;
@@ -101,9 +103,23 @@ grid_choice choose_grid(const ang_header& header, const grid_survey& s) {
     const long turn = s.nrows % 2 == 1 ? a : b;
     if (s.nrows >= 2 && s.last_row_length < turn) {
       --nrows;
-      warn.push_back("the last row holds " + std::to_string(s.last_row_length) + " of " +
-                     std::to_string(turn) + " points: tjmap is given the " + std::to_string(nrows) +
-                     " complete rows, and that row is not drawn");
+      c.cut.left_out = s.last_row_length;
+    }
+    c.cut.line_cut = s.line_cut;
+    // A header whose rows are the file's but that states more of them than the file holds:
+    // the file ends before its grid does (at a row's end, it may be).
+    if (header.nrows && header.ncols_odd && header.ncols_even && *header.ncols_odd == a &&
+        *header.ncols_even == b && s.nrows >= 2) {
+      const long stated = long((*header.nrows + 1) / 2) * a + long(*header.nrows / 2) * b;
+      if (stated > s.npoints)
+        c.cut.grid = "NROWS " + std::to_string(*header.nrows) + ", NCOLS_ODD " +
+                     std::to_string(a) + ", NCOLS_EVEN " + std::to_string(b) + ", " +
+                     std::to_string(stated) + " points";
+    }
+    if (c.cut.cut()) {
+      c.cut.rows = nrows;
+      c.cut.points = s.npoints - c.cut.left_out;
+      warn.push_back(cut_short_warning(c.cut));
     }
     if (s.nrows == 1) {
       // One row cannot show a hexagonal layout; read as a square row.
@@ -119,7 +135,10 @@ grid_choice choose_grid(const ang_header& header, const grid_survey& s) {
             std::string("the coordinates (the header states ") + grid_word(*header.grid) + ")";
       }
     }
-    c.nrows = from_data(int(nrows), header.nrows, "NROWS", same_int, warn);
+    // A header that states more rows than a file cut short holds: the cut's warning tells.
+    std::vector<std::string> told_by_cut;
+    c.nrows = from_data(int(nrows), header.nrows, "NROWS", same_int,
+                        c.cut.cut() && header.nrows && *header.nrows > nrows ? told_by_cut : warn);
     c.ncolsodd = from_data(odd, header.ncols_odd, "NCOLS_ODD", same_int, warn);
     if (grid == 0 && even == odd - 1 && a == b) {
       // The coordinates give rows of a points: a header that says so agrees.

@@ -11,6 +11,7 @@
 #include "maps/text_map.hpp"
 #include "maps/grid_choice.hpp"
 #include "input/grid_survey.hpp"
+#include "text/file_text.hpp"
 #include "text/number_format.hpp"
 
 namespace tjmap {
@@ -77,6 +78,7 @@ grid_survey find_rows(const layout_rules& rules, map_points& pts) {
   s.last_row_y = y[std::size_t(n - 1)];
   pts.row_start.push_back(n);
   s.max_angle = rules.max_angle;
+  s.line_cut = rules.cut.line_cut;
   return s;
 }
 
@@ -107,9 +109,11 @@ void place_rows(map_points& pts, float xstep, float xmin) {
 std::vector<phase_stretch> stretches_of(const layout_rules& rules, long n) {
   std::vector<phase_stretch> stretches;
   if (rules.pieces) {
+    // The points kept: a last row or a last line cut off may have been left out of them.
     for (const map_piece& pc : *rules.pieces)
-      if (pc.npoints > 0)
-        stretches.push_back({pc.first_point, pc.first_point + pc.npoints, &pc.phase_ids});
+      if (pc.npoints > 0 && pc.first_point < n)
+        stretches.push_back(
+            {pc.first_point, std::min(n, pc.first_point + pc.npoints), &pc.phase_ids});
     return stretches;
   }
   static const std::vector<std::int32_t> themselves = [] {
@@ -128,10 +132,20 @@ map_layout lay_out_points(map_points& pts, const layout_rules& rules, const ang_
                           const std::vector<phase_block>& blocks, int symmetry, int threads) {
   map_layout layout;
   const grid_survey survey = find_rows(rules, pts);
+  long nrows = survey.nrows;
+  layout.cut = rules.cut;
   if (survey.npoints > 0) {
     // The grid's warnings are tjmap-init's to tell: the grain map keeps the header and the
-    // coordinates, so it tells them when it sets up the run on the grain maps.
+    // coordinates, so it tells them when it sets up the run on the grain maps. A map cut
+    // short is the source's to tell as well: its last row is left out here.
     const grid_choice grid = choose_grid(header, survey);
+    if (grid.cut.left_out > 0) {
+      --nrows;
+      pts.row_start.pop_back();
+      pts.resize_points(std::size_t(pts.row_start.back()));
+      layout.cut.left_out += grid.cut.left_out;
+    }
+    if (layout.cut.grid.empty()) layout.cut.grid = grid.cut.grid;
     pts.hexagonal = grid.grid.value == 0;
     layout.xstep = grid.xstep.value;
     layout.ystep = grid.ystep.value;
@@ -139,13 +153,17 @@ map_layout lay_out_points(map_points& pts, const layout_rules& rules, const ang_
       // A map that states no grid kind: alternate rows shifted by half a step
       // (to either side) make it hexagonal, whatever the rows' lengths.
       const float shift = std::fabs(survey.row2_shift());
-      pts.hexagonal = survey.nrows >= 2 && survey.row1_length > 1 &&
+      pts.hexagonal = nrows >= 2 && survey.row1_length > 1 &&
                       std::fabs(shift - 0.5f * survey.xstep()) < 0.1f * survey.xstep();
     }
   }
-  layout.nrows = survey.nrows;
+  layout.nrows = nrows;
   layout.row1_length = survey.row1_length;
-  layout.row2_length = survey.nrows >= 2 ? survey.row2_length : survey.row1_length;
+  layout.row2_length = nrows >= 2 ? survey.row2_length : survey.row1_length;
+  if (layout.cut.cut()) {
+    layout.cut.rows = nrows;
+    layout.cut.points = pts.npoints();
+  }
   place_rows(pts, layout.xstep, survey.xmin);
   layout.degrees = rules.degrees || rules.max_angle > two_pi + 0.01f;
   const float marker = layout.degrees ? four_pi_degrees : unindexed_angle;

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "input/ang_header.hpp"
+#include "maps/map_cut.hpp"
 #include "maps/phase_blocks.hpp"
 #include "maps/text_map.hpp"
 #include "reconstruct/reconstruction.hpp"
@@ -29,6 +30,9 @@ struct layout_rules {
   /// The pieces the points were read in: a point's phase byte is the place of its id in
   /// its piece's phase_ids. Null: the bytes are the ids themselves.
   const std::vector<map_piece>* pieces = nullptr;
+  /// Where the source found its file cut short (a last line cut off, the points it left
+  /// out after a header grid's last complete row).
+  map_cut cut;
 };
 
 /// What the layout decided about a map, beside its points.
@@ -41,12 +45,14 @@ struct map_layout {
   std::vector<int> phase_numbers;  ///< per phase index: the phase's number (its block's K)
   std::vector<std::string> notes;  ///< for the summary (a phase taken as cubic)
   std::vector<std::string> warnings;  ///< of damaged angles and of the units, each a sentence
+  map_cut cut;                     ///< a map cut short: what is read of it, what left out
 };
 
 /// Turns the points into the reconstruction's input, in place. symmetry is a class code
-/// that overrides every phase's, or 0. Throws refusal when the points are not in row
-/// order, a point that may belong to a grain has a phase without a known class, or the
-/// lines name more than max_map_phases phases.
+/// that overrides every phase's, or 0. A last row shorter than its turn (a file cut
+/// short) is left out, as tjmap-init leaves it out. Throws refusal when the points are
+/// not in row order, a point that may belong to a grain has a phase without a known
+/// class, or the lines name more than max_map_phases phases.
 map_layout lay_out_points(map_points& points, const layout_rules& rules, const ang_header& header,
                           const std::vector<phase_block>& blocks, int symmetry, int threads);
 

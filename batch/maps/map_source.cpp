@@ -5,10 +5,11 @@
 #include "maps/ang_map.hpp"
 #include "maps/ctf_map.hpp"
 #include "maps/h5_source.hpp"
-#include "maps/nul_escaped.hpp"
 #include "maps/refusal.hpp"
 #include "io/file_io.hpp"
+#include "input/binary_check.hpp"
 #include "io/io_error.hpp"
+#include "text/file_text.hpp"
 
 namespace tjmap {
 namespace {
@@ -44,6 +45,7 @@ void read_source_header(const std::string& path, map_format format, source_map& 
   m.path = path;
   m.format = format;
   open_map_for_reading(path);  // a FIFO or a device is refused before it is read
+  if (format != map_format::hdf5) refuse_binary(path);  // a text map must be text
   if (format == map_format::ang) {
     m.ang = read_map_header(path);
     return;
@@ -56,7 +58,7 @@ void read_source_header(const std::string& path, map_format format, source_map& 
   std::string mode = m.ctf.job_mode;
   for (char& c : mode) c = char(c | 0x20);
   if (!m.ctf.job_mode.empty() && mode != "grid")
-    throw refusal(path + ": its JobMode is " + nul_escaped(m.ctf.job_mode) +
+    throw refusal(path + ": its JobMode is " + escaped_text(m.ctf.job_mode) +
                   ", not Grid: its points lie at scattered places, not on a grid, and "
                   "grains are reconstructed on a grid only");
 }
@@ -75,8 +77,10 @@ void read_source_points(source_map& m, const source_options& o, int threads,
     check_points(m.path, m.text, m.ang.nheader);
     rules.max_angle = m.text.max_angle;
     rules.pieces = &m.text.pieces;
+    rules.cut.line_cut = m.text.last_line_cut;
     m.layout = lay_out_points(m.text.points, rules, m.ang.grid, m.ang.phases, o.symmetry, threads);
-    m.warnings = m.layout.warnings;
+    if (m.layout.cut.cut()) m.warnings.push_back(cut_short_warning(m.layout.cut));
+    m.warnings.insert(m.warnings.end(), m.layout.warnings.begin(), m.layout.warnings.end());
     return;
   }
   const ctf_header& h = m.ctf;
@@ -90,9 +94,17 @@ void read_source_points(source_map& m, const source_options& o, int threads,
   rules.phase_value = "first";
   rules.phase_lines = true;
   rules.pieces = &m.text.pieces;
+  rules.cut = ctf.cut;
   m.layout = lay_out_points(m.text.points, rules, h.grid(), h.blocks(), o.symmetry, threads);
-  m.warnings = ctf_grid_warnings(h, ctf.data_lines, ctf.cut_short, ctf.rows_dropped,
-                                 m.text.points.npoints(), m.layout);
+  // A header grid of more points than the file holds, whose rows the coordinates lay out
+  // whole and all: the file is not cut short, the header's XCells or YCells is wrong (and
+  // its warning tells which).
+  map_cut& cut = m.layout.cut;
+  if (cut.cut() && !cut.line_cut && cut.left_out == 0 && h.ycells && m.layout.nrows >= *h.ycells)
+    cut = map_cut{};
+  if (m.layout.cut.cut()) m.warnings.push_back(cut_short_warning(m.layout.cut));
+  for (std::string& w : ctf_grid_warnings(h, m.text.points.npoints(), m.layout))
+    m.warnings.push_back(std::move(w));
   m.warnings.insert(m.warnings.end(), m.layout.warnings.begin(), m.layout.warnings.end());
   m.source_kind = "a Channel Text File";
   for (const ctf_phase& p : h.phases) {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "maps/nul_escaped.hpp"
+#include "text/file_text.hpp"
 #include "maps/phase_codes.hpp"
 #include "maps/refusal.hpp"
 #include "maps/text_map.hpp"
@@ -69,14 +69,15 @@ block_classes classes_of(const std::vector<phase_block>& blocks, int symmetry) {
   const phase_block& b = blocks[std::size_t(block)];
   if (!b.class_text.empty())
     throw refusal(path + ": phase " + std::to_string(b.number) +
-                  (b.name.empty() ? "" : " (" + nul_escaped(b.name) + ")") + ", used by " + where +
+                  (b.name.empty() ? "" : " (" + escaped_text(b.name) + ")") + ", used by " + where +
                   ": " + b.class_text + ": give its class with --symmetry");
   if (b.laue_group)
     throw refusal(path + ": phase " + std::to_string(b.number) +
-                  (b.name.empty() ? "" : " (" + nul_escaped(b.name) + ")") + ", used by " + where +
+                  (b.name.empty() ? "" : " (" + escaped_text(b.name) + ")") + ", used by " + where +
                   ": its Laue group " + std::to_string(*b.laue_group) +
                   " is none of 1 to 11: give its class with --symmetry");
-  const std::string code = b.symmetry ? std::to_string(*b.symmetry) : b.symmetry_text;
+  const std::string code =
+      b.symmetry ? std::to_string(*b.symmetry) : escaped_text(b.symmetry_text);
   throw refusal(path + ": phase " + std::to_string(b.number) + " (used by " + where +
                 "): its \"# Symmetry " + code +
                 "\" is none of 43 cubic, 62 hexagonal, 42 tetragonal, 32 trigonal, 22 "

@@ -52,6 +52,10 @@ struct line_place {
   std::size_t slot;  ///< its place in the point arrays
   long line;         ///< its line number, from 1
   long long offset;  ///< its first byte in the file
+  /// The file's last line, without a line feed: where its values end before they should,
+  /// it is what is left of a line cut off, which every format leaves out of the points
+  /// (counting it as a damaged line, so that a grain map can rewrite it).
+  bool unterminated;
 };
 
 /// Pass 2: every piece of the map parsed on `threads` threads (buffers as for
@@ -93,7 +97,8 @@ std::vector<typename Format::tally> parse_pieces(text_map& map, const owned_fd& 
       const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(e - p)));
       const char* const line_end = lf ? lf : e;
       std::size_t cut = 0;
-      const line_place place{slot, pc.first_line + j, pc.begin + (p - b.data())};
+      const line_place place{slot, pc.first_line + j, pc.begin + (p - b.data()),
+                             !lf && pc.end == map.size};
       const line_kind kind = format.take(p, line_end, place, cut, t);
       if (kind == line_kind::stop) {
         stopped = true;

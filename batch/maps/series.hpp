@@ -41,7 +41,7 @@ map_range find_map_range(const map_name& map);
 /// The segment files that fit a range of maps.
 struct segment_bases {
   std::vector<std::string> complete;  ///< bases with a file SEG_NNN.txt for every number
-  std::vector<std::string> empty;     ///< the same, but every file empty (as tjmap leaves them)
+  std::vector<std::string> empty;     ///< the same, but every file empty (as earlier tjmap runs left them)
   std::vector<std::string> partial;   ///< bases with such files for some of the numbers
 };
 

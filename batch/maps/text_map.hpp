@@ -45,6 +45,9 @@ struct text_map {
   float max_angle = 0;     ///< the largest angle, the unindexed marker 4 pi set aside
   int min_columns = 0;     ///< fewest values on a data line
   bool any_blank = false;  ///< blank lines lie among the data lines
+  /// The file's last line ends, without a line feed, before its values do: what is left of
+  /// a line cut off. It is no point (the pieces count it, as the grain map rewrites it).
+  bool last_line_cut = false;
 };
 
 /// The line number (from 1) of point i of the map; 0 when blank lines near it keep it

@@ -11,6 +11,7 @@
 #include "io/io_error.hpp"
 #include "input/file_names.hpp"
 #include "io/exit_status.hpp"
+#include "submit/joined_messages.hpp"
 
 namespace tjmap::submit {
 namespace fs = std::filesystem;
@@ -49,15 +50,9 @@ bool made_by_tjmap(const fs::path& path) {
   return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-/// Moves map n's results from the task folder into the series: the input files tjmap
-/// created (regular files where only links to existing files were made), then the page.
+/// Moves map n's page from the task folder into the series (tjmap writes nothing else).
 void commit_map(const series_plan& plan, const fs::path& task, int n, const run_params& params) {
   const map_files files = name_map_files(n, params);
-  for (const std::string* name : {&files.angfile, &files.segfile})
-    if (made_by_tjmap(task / *name)) {
-      const std::string path = (plan.series / *name).string();
-      open_or_create(path).close(path, "cannot close");
-    }
   if (!made_by_tjmap(task / files.psfile)) return;
   // A page name of the series that is a link keeps it, a device is written through.
   move_into_place((task / files.psfile).string(), (plan.series / files.psfile).string(),
@@ -76,6 +71,13 @@ commit_result commit_series(const series_plan& plan, const run_params& params,
     result.console = out.substr(0, banner_length(out));
   }
   bool overflow = false;
+  // tjmap's messages of the tasks committed, joined as one run gives them; then the
+  // commit's own.
+  std::string messages;
+  auto with_messages = [&](commit_result& r, const std::string& own = "") -> commit_result& {
+    r.diagnostics = joined_messages(messages) + own;
+    return r;
+  };
   for (std::size_t k = 0; k < plan.chunks.size(); ++k) {
     const fs::path task = task_folder(plan.work, int(k));
     const std::optional<int> status = read_status(task);
@@ -86,10 +88,9 @@ commit_result commit_series(const series_plan& plan, const run_params& params,
       } else if (const std::string state = state_of(int(k)); !state.empty()) {
         why += " (Slurm state " + state + ")";
       }
-      result.diagnostics += "tjmap-submit: " + describe_task(int(k), plan.chunks[k]) + why +
-                            "; the maps before it are committed\n";
       result.status = exit_io_error;
-      return result;
+      return with_messages(result, "tjmap-submit: " + describe_task(int(k), plan.chunks[k]) +
+                                       why + "; the maps before it are committed\n");
     }
     const std::string out = read_small_file(task / task_stdout);
     std::string body = out.substr(banner_length(out));
@@ -100,22 +101,21 @@ commit_result commit_series(const series_plan& plan, const run_params& params,
       for (int n = plan.chunks[k].first; n <= plan.chunks[k].last; ++n)
         commit_map(plan, task, n, params);
     } catch (const io_error& e) {
-      result.diagnostics += read_small_file(task / task_stderr);
-      result.diagnostics += std::string("tjmap-submit: ") + e.what() + "\n";
+      messages += read_small_file(task / task_stderr);
       result.status = exit_io_error;
-      return result;
+      return with_messages(result, std::string("tjmap-submit: ") + e.what() + "\n");
     }
     result.console += body;
-    result.diagnostics += read_small_file(task / task_stderr);
+    messages += read_small_file(task / task_stderr);
     if (!finished) {
       result.status = *status;
-      return result;
+      return with_messages(result);
     }
     overflow = overflow || *status == exit_overflow;
   }
   result.console += program_complete;
   result.status = overflow ? exit_overflow : exit_done;
-  return result;
+  return with_messages(result);
 }
 
 }  // namespace tjmap::submit

@@ -20,8 +20,8 @@ struct commit_result {
 using task_state_lookup = std::function<std::string(int k)>;
 
 /// Commits the tasks of plan in map order, as one tjmap run would have left the series:
-/// each finished task's pages are moved into the series folder, the map and segment files
-/// tjmap created in it are created there, and its console is joined to the others. The
+/// each finished task's pages are moved into the series folder and its console is joined
+/// to the others. The
 /// first task whose tjmap stopped the run (status 1 or 2) is the last one committed; a
 /// task without a result (Slurm ended it, or it never ran) is an error that names it, and
 /// nothing of it or of later tasks is committed. Status 3 (a page with an overflowed

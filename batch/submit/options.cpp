@@ -15,6 +15,7 @@ const char* const usage_text =
     "  --keep       keep the working folders (.tjmap-submit-*) after the commit\n"
     "  --dry-run    print the chunks and the job script, submit nothing\n"
     "  --help       print this text\n"
+    "  --version    print the version\n"
     "  -- ...       the rest goes to sbatch (partition, account, time limit)\n"
     "\n"
     "Without --wait the array and a commit job that runs after it are submitted and their\n"
@@ -36,6 +37,8 @@ std::optional<options> parse_options(const std::vector<std::string>& args, std::
       opts.dry_run = true;
     } else if (a == "--help" || a == "-h") {
       opts.help = true;
+    } else if (a == "--version") {
+      opts.version = true;
     } else if (a == "--tasks" || a == "--commit") {
       if (i + 1 == args.size()) {
         error = a + " needs a value";

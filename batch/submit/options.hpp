@@ -12,6 +12,7 @@ struct options {
   bool keep = false;     ///< keep the working folders after the commit
   bool dry_run = false;  ///< print the job script and the chunks, submit nothing
   bool help = false;     ///< print the usage and stop
+  bool version = false;  ///< print the program's name and version and stop
   int tasks = 0;         ///< array tasks asked for; 0: the default for the series
   std::string commit;    ///< --commit FOLDER: how the commit job commits its series
   std::vector<std::string> sbatch_args;  ///< everything after "--", passed to sbatch

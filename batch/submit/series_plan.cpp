@@ -11,6 +11,7 @@
 #include "io/io_error.hpp"
 #include "input/file_names.hpp"
 #include "submit/task_input.hpp"
+#include "text/file_text.hpp"
 
 namespace tjmap::submit {
 namespace fs = std::filesystem;
@@ -32,7 +33,7 @@ void mirror_folders(const series_plan& plan, const fs::path& task, const std::st
 }
 
 /// Links name in the task folder to the series' file, when that exists; a missing file is
-/// left missing, for tjmap to create in the task folder and the commit in the series.
+/// left missing, as tjmap finds it in the series.
 void link_input(const series_plan& plan, const fs::path& task, const std::string& name) {
   mirror_folders(plan, task, name);
   std::error_code ec;
@@ -124,7 +125,8 @@ series_plan read_plan(const fs::path& work) {
       plan.chunks.push_back(c);
     }
     if (words.fail())
-      throw io_error((plan.work / plan_file).string() + ": unreadable line '" + line + "'");
+      throw io_error((plan.work / plan_file).string() + ": unreadable line '" +
+                     escaped_text(line) + "'");
   }
   return plan;
 }

@@ -24,6 +24,10 @@
 #include "submit/slurm.hpp"
 #include "submit/spawn.hpp"
 
+#ifndef TJMAP_VERSION
+#define TJMAP_VERSION "unknown"
+#endif
+
 namespace fs = std::filesystem;
 using namespace tjmap;
 using namespace tjmap::submit;
@@ -213,6 +217,10 @@ int main(int argc, char** argv) {
   if (!opts) return fail(error + " (see --help)");
   if (opts->help) {
     print(usage_text);
+    return exit_done;
+  }
+  if (opts->version) {
+    print("tjmap-submit " TJMAP_VERSION "\n");
     return exit_done;
   }
   if (!opts->commit.empty()) return run_commit_job(opts->commit);

@@ -134,22 +134,29 @@ TEST(CtfMap, AFileCutShortKeepsItsCompleteRows) {
   s.ncols = 4;
   s.lines = 14;  // three rows and a half
   const std::string cut = test::ctf_map_text(s);
+  auto without = [](std::string t, const std::string& line) {
+    t.erase(t.find(line), line.size());
+    return t;
+  };
+  const std::string grid = "the file ends before its grid does (XCells 4 x YCells 6, 24 points)";
+  const std::string row = "the file ends in the middle of a row";
+  const std::string read = ": its 3 complete rows are read, 12 points";
   const struct {
     std::string text;
-    long npoints;
-    std::string failure;
+    std::string failure, warning;
   } cases[] = {
-      {cut, 12, ""},
+      {cut, "", grid + read + "; the 2 points after them are left out"},
       // Whatever follows the last complete row: a line cut off, a damaged line.
-      {cut + "1\t2.0000\t3.0000\t8\t0\t12.5", 12, ""},
-      {cut + "1\tx\r\n", 12, ""},
+      {cut + "1\t2.0000\t3.0000\t8\t0\t12.5", "",
+       grid + read + "; the 2 points after them and a last line cut off are left out"},
+      {cut + "1\tx\r\n", "", grid + read + "; the 3 points after them are left out"},
       // A damaged line before it is a read error.
       {[&] {
          std::string t = cut;
          t.replace(t.find("\r\n1\t1.0000\t1.0000"), 4, "\r\n1\tz");
          return t;
        }(),
-       0, "io: m_001.ctf: line 21: expected a number as value 2 (X), found 'z1.0000'"},
+       "io: m_001.ctf: line 21: expected a number as value 2 (X), found 'z1.0000'", ""},
       // A file cut in the middle of the last line of a row loses that row.
       {[&] {
          ctf_map_spec t = s;
@@ -157,21 +164,33 @@ TEST(CtfMap, AFileCutShortKeepsItsCompleteRows) {
          const std::string text = test::ctf_map_text(t);
          return text.substr(0, text.size() - 20);
        }(),
-       12, ""},
+       "", grid + read + "; the 3 points after them and a last line cut off are left out"},
+      // Without a grid in the header, the rule is the coordinates': the same rows.
+      {without(without(cut, "XCells\t4\r\n"), "YCells\t6\r\n"), "",
+       row + read + "; the 2 points after them are left out"},
+      {without(without(cut, "XCells\t4\r\n"), "YCells\t6\r\n") + "1\t2.0000\t3.0", "",
+       row + read + "; the 2 points after them and a last line cut off are left out"},
   };
   for (const auto& c : cases) {
     const ctf_result r = read_ctf(c.text);
     EXPECT_EQ(c.failure, r.failure) << c.text;
     if (!c.failure.empty()) continue;
-    EXPECT_EQ(c.npoints, r.source.text.points.npoints());
+    EXPECT_EQ(12, r.source.text.points.npoints());
     EXPECT_EQ(3, r.source.layout.nrows);
-    ASSERT_EQ(1u, r.source.warnings.size());
-    EXPECT_EQ(0u, r.source.warnings[0].find("the file ends after ")) << r.source.warnings[0];
-    EXPECT_NE(std::string::npos, r.source.warnings[0].find("of the 24 points of its grid (XCells 4, "
-                                                    "YCells 6): its 3 complete rows are read, "
-                                                    "12 points"))
-        << r.source.warnings[0];
+    EXPECT_EQ(std::vector<std::string>{c.warning}, r.source.warnings);
   }
+  // A wrong XCells loses no complete row: the coordinates' rows are kept.
+  std::string wide = cut;
+  wide.replace(wide.find("XCells\t4"), 8, "XCells\t5");
+  const ctf_result r = read_ctf(wide);
+  ASSERT_EQ("", r.failure);
+  EXPECT_EQ(12, r.source.text.points.npoints());
+  EXPECT_EQ((std::vector<std::string>{
+                "the file ends before its grid does (XCells 5 x YCells 6, 30 points)" + read +
+                    "; the 2 points after them are left out",
+                "the header states XCells 5, the coordinates give 4 points a row: the "
+                "coordinates are used"}),
+            r.source.warnings);
 }
 
 TEST(CtfMap, TheCoordinatesDecideTheGridAndNoPointIsLost) {
@@ -206,17 +225,17 @@ TEST(CtfMap, TheCoordinatesDecideTheGridAndNoPointIsLost) {
        {xcells_says + "9, the coordinates give 10 points a row: the coordinates are used"}},
       // A file cut short loses its last row, cut off, whatever XCells says.
       {with_cells(test::ctf_map_text(cut), "11", "8"), 50, 5,
-       {"the file ends after 55 of the 88 points of its grid (XCells 11, YCells 8): its 5 "
-        "complete rows are read, 50 points",
+       {"the file ends before its grid does (XCells 11 x YCells 8, 88 points): its 5 complete "
+        "rows are read, 50 points; the 5 points after them are left out",
         xcells_says + "11, the coordinates give 10 points a row: the coordinates are used"}},
       {with_cells(test::ctf_map_text(cut), "10", "8"), 50, 5,
-       {"the file ends after 55 of the 80 points of its grid (XCells 10, YCells 8): its 5 "
-        "complete rows are read, 50 points"}},
+       {"the file ends before its grid does (XCells 10 x YCells 8, 80 points): its 5 complete "
+        "rows are read, 50 points; the 5 points after them are left out"}},
       // A hexagonal grid of shorter even rows is fewer points than XCells x YCells.
       {with_cells(hex_text(hex), "10", "8"), 76, 8, {}},
       {with_cells(hex_text(hex_cut), "10", "8"), 38, 4,
-       {"the file ends after 42 of the 80 points of its grid (XCells 10, YCells 8): its 4 "
-        "complete rows are read, 38 points"}},
+       {"the file ends before its grid does (XCells 10 x YCells 8, 80 points): its 4 complete "
+        "rows are read, 38 points; the 4 points after them are left out"}},
       // A step that is no step never agrees with the coordinates.
       {[&] {
          std::string t = test::ctf_map_text(s);
@@ -225,8 +244,8 @@ TEST(CtfMap, TheCoordinatesDecideTheGridAndNoPointIsLost) {
        80, 8, {"the header states XStep inf, the coordinates give 1: the coordinates are used"}},
       // Whole rows, fewer than YCells: the file ends early, as the header tells its rows.
       {with_cells(test::ctf_map_text(s), "10", "9"), 80, 8,
-       {"the file ends after 80 of the 90 points of its grid (XCells 10, YCells 9): its 8 "
-        "complete rows are read, 80 points"}},
+       {"the file ends before its grid does (XCells 10 x YCells 9, 90 points): its 8 complete "
+        "rows are read, 80 points"}},
   };
   for (const auto& c : cases) {
     const ctf_result r = read_ctf(c.text);

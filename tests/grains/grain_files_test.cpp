@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "grains/angle_texts.hpp"
 #include "grains/grain_map_rewrite.hpp"
 #include "grains/grain_table.hpp"
+#include "grains/row_padding.hpp"
 #include "grains/segment_file.hpp"
 #include "maps/map_header.hpp"
 #include "maps/map_layout.hpp"
@@ -134,6 +138,77 @@ TEST(GrainMap, SameBytesOnOneThreadAndOnMany) {
     std::size_t cut = 0;
     for (int k = 0; k < 3; ++k) cut = in[i].find(' ', cut + 1);
     ASSERT_EQ(in[i].substr(cut), out[i].substr(30)) << "line " << i + 1;
+  }
+}
+
+TEST(GrainMap, PaddingLineCopiesItsRowsLastLineOneStepOn) {
+  // The rest of the line after the angles of an odd row's last point, and the padding line
+  // made from it: no grain, x one step on in the line's own decimals, the columns kept.
+  const std::string none = "   0.00000   0.00000   0.00000";
+  const struct {
+    std::string tail;
+    double x;
+    std::string line;
+  } cases[] = {
+      {"    29.0000     0.0000  100.0 1\n", 30, none + "    30.0000     0.0000  100.0 1\n"},
+      {"     9.50 0.87 7\r\n", 10.5, none + "    10.50 0.87 7\r\n"},  // a blank gives way
+      {" 9.5, 2\n", 10.5, none + " 10.5, 2\n"},
+      {"   100 4 1\n", 99, none + "    99 4 1\n"},
+      {" 12.25 3.5", 13.25, "\n" + none + " 13.25 3.5"},  // the file's last line
+  };
+  for (const auto& c : cases) {
+    char out[256];
+    char* end = put_pad_line(out, none, c.tail.data(), c.tail.data() + c.tail.size(), c.x);
+    EXPECT_EQ(c.line, std::string(out, std::size_t(end - out))) << c.tail;
+  }
+  EXPECT_EQ("# GRID: HexGrid\r\n#  NCOLS_ODD:  31  \r\n# NCOLS_EVEN: 30\n",
+            header_with_ncols_odd("# GRID: HexGrid\r\n#  NCOLS_ODD:  30  \r\n# NCOLS_EVEN: 30\n",
+                                  31));
+  EXPECT_EQ("# NCOLS_ODD: x\n# NCOLS_ODD: 8\n",
+            header_with_ncols_odd("# NCOLS_ODD: x\n# NCOLS_ODD: 7\n", 8));
+}
+
+/// The grains' triples as tjmap reads the texts: floats, turned into radians from degrees.
+std::set<std::array<float, 3>> triples_read(const std::vector<char>& texts, std::size_t n,
+                                            bool degrees) {
+  std::set<std::array<float, 3>> read;
+  for (std::size_t g = 1; g <= n; ++g) {
+    orientation::euler3 e;
+    for (int i = 0; i < 3; ++i) e[std::size_t(i)] = std::stof(angle_text_of(texts, g, i));
+    if (degrees) orientation::dtorad3(e, e);
+    read.insert({e[0], e[1], e[2]});
+  }
+  return read;
+}
+
+TEST(AngleTexts, EveryGrainReadsAsItsOwnTriple) {
+  // Grains 1, 3 and 4 of one mean; then forty means a few tenths of a micro-radian apart,
+  // close to 2 pi, where texts one unit apart in degrees read as one float.
+  for (const bool degrees : {false, true}) {
+    SCOPED_TRACE(degrees);
+    reconstruction r;
+    auto add = [&](float phi2) {
+      grain_record g;
+      orientation::etoq({1.0f, 0.5f, phi2}, g.mean);
+      r.grains.push_back(g);
+    };
+    for (float phi2 : {2.0f, 3.0f, 2.0f, 2.0f}) add(phi2);
+    for (int k = 0; k < 40; ++k) add(6.27f + 2e-7f * float(k));
+    const std::vector<char> texts = grain_angle_texts(r, degrees);
+    EXPECT_EQ(r.grains.size(), triples_read(texts, r.grains.size(), degrees).size());
+    const double unit = 0.00001;
+    const double phi2_1 = std::stod(angle_text_of(texts, 1, 2));
+    EXPECT_NEAR(phi2_1 + unit, std::stod(angle_text_of(texts, 3, 2)), 1e-9);
+    EXPECT_NEAR(phi2_1 + 2 * unit, std::stod(angle_text_of(texts, 4, 2)), 1e-9);
+    // Only the last angle moves, and only upward from the grain's own text.
+    for (std::size_t g = 1; g <= r.grains.size(); ++g) {
+      reconstruction alone;
+      alone.grains = {r.grains[g - 1]};
+      const std::vector<char> own = grain_angle_texts(alone, degrees);
+      EXPECT_EQ(angle_text_of(own, 1, 0), angle_text_of(texts, g, 0));
+      EXPECT_EQ(angle_text_of(own, 1, 1), angle_text_of(texts, g, 1));
+      EXPECT_LE(std::stod(angle_text_of(own, 1, 2)), std::stod(angle_text_of(texts, g, 2)));
+    }
   }
 }
 

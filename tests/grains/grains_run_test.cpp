@@ -193,28 +193,38 @@ TEST(GrainsRun, RunsThatWriteTheSameFilesTakeTurns) {
 }
 
 TEST(GrainsRun, SameFilesOnOneCpuAndOnAll) {
-  scratch_dir dir;
+  // Grains of 30 x 30 points, an unindexed point here and there.
+  auto grain = [](int r, int c) { return (r * 13 + c * 7) % 97 == 0 ? -1 : (r / 30) * 10 + c / 30; };
   raw_map_spec s;
   s.hexagonal = true;
   s.nrows = 600;
   s.ncols = 500;  // about 300 000 points, 25 MB: many pieces, and several threads for the grains
   s.line_end = "\r\n";
   s.last_line_feed = false;
-  // Grains of 30 x 30 points, an unindexed point here and there.
-  s.grain = [](int r, int c) { return (r * 13 + c * 7) % 97 == 0 ? -1 : (r / 30) * 10 + c / 30; };
-  dir.write("scan_001.ang", test::raw_map_text(s));
-  const char* names[] = {"scan_grains_001.ang", "scan_grains_tj_001.txt", "scan_grains_001.csv",
-                         "scan_grains_boundaries_001.csv", "scan_grains_junctions_001.csv"};
-  const run_result one = test::on_one_cpu([&] { return grains(dir, "scan_001.ang"); });
-  ASSERT_EQ(0, one.status) << one.err;
-  std::vector<std::string> on_one;
-  for (const char* n : names) on_one.push_back(dir.read(n));
-  const run_result all = grains(dir, "scan_001.ang");
-  ASSERT_EQ(0, all.status) << all.err;
-  EXPECT_EQ(one.out, all.out);
-  EXPECT_EQ(one.err, all.err);
-  for (std::size_t i = 0; i < std::size(names); ++i)
-    EXPECT_EQ(on_one[i], dir.read(names[i])) << names[i];
+  s.grain = grain;
+  // The same grid with rows all of one length: its grain map padded, written anew.
+  test::ctf_map_spec equal;
+  equal.hexagonal = true;
+  equal.nrows = 600;
+  equal.ncols = 500;
+  equal.grain = grain;
+  for (const std::string& map :
+       {test::raw_map_text(s), "# GRID: HexGrid\n" + test::ctf_points_as_ang(equal, {43})}) {
+    scratch_dir dir;
+    dir.write("scan_001.ang", map);
+    const char* names[] = {"scan_grains_001.ang", "scan_grains_tj_001.txt", "scan_grains_001.csv",
+                           "scan_grains_boundaries_001.csv", "scan_grains_junctions_001.csv"};
+    const run_result one = test::on_one_cpu([&] { return grains(dir, "scan_001.ang"); });
+    ASSERT_EQ(0, one.status) << one.err;
+    std::vector<std::string> on_one;
+    for (const char* n : names) on_one.push_back(dir.read(n));
+    const run_result all = grains(dir, "scan_001.ang");
+    ASSERT_EQ(0, all.status) << all.err;
+    EXPECT_EQ(one.out, all.out);
+    EXPECT_EQ(one.err, all.err);
+    for (std::size_t i = 0; i < std::size(names); ++i)
+      EXPECT_EQ(on_one[i], dir.read(names[i])) << names[i];
+  }
 }
 
 /// The numbers of the data lines of a segment file or a grain table, line by line.
@@ -332,6 +342,31 @@ TEST(GrainsRun, ADamagedAngleIsInNoGrainAndTold) {
   }
 }
 
+TEST(GrainsRun, SmallGrainsThatTouchNoOtherGrainAreCountedAsIslands) {
+  // Left, one grain with a misindexed point in it (dissolved); right, points of no grain
+  // holding a grain of two points and one of one point, which have no grain to go into.
+  raw_map_spec s;
+  s.grain = [](int r, int c) {
+    if (c < 6) return r == 1 && c == 1 ? 9 : 0;
+    if (r == 3 && (c == 7 || c == 8)) return 3;
+    return r == 6 && c == 8 ? 4 : -1;
+  };
+  const struct {
+    std::string args, counts;
+  } cases[] = {
+      {"", "3 grains, 1 dissolved, 2 small islands kept, "},
+      {"--min-points 2 ", "3 grains, 1 dissolved, 1 small islands kept, "},
+      {"--min-points 1 ", "4 grains, 0 dissolved, 0 small islands kept, "},
+  };
+  for (const auto& c : cases) {
+    scratch_dir dir;
+    dir.write("scan_001.ang", test::raw_map_text(s));
+    const run_result g = grains(dir, c.args + "scan_001.ang");
+    ASSERT_EQ(0, g.status) << g.err;
+    EXPECT_NE(std::string::npos, g.out.find(": 80 points, 29 unindexed, " + c.counts)) << g.out;
+  }
+}
+
 TEST(GrainsRun, WarnsOfMoreGrainsAndSegmentsThanTjmapTakes) {
   scratch_dir dir;
   raw_map_spec s;
@@ -383,8 +418,8 @@ TEST(GrainsRun, ThenTjmapInitAndTjmapDrawTheGrains) {
   const run_result g = grains(dir, "scan_001.ang");
   ASSERT_EQ(0, g.status) << g.err;
   EXPECT_EQ("", g.err);
-  EXPECT_EQ(0u, g.out.find("scan_001.ang: 600 points, 0 unindexed, 4 grains, 1 dissolved, 2 "
-                           "junctions, 1 segments; wrote scan_grains_001.ang, "
+  EXPECT_EQ(0u, g.out.find("scan_001.ang: 600 points, 0 unindexed, 4 grains, 1 dissolved, 0 "
+                           "small islands kept, 2 junctions, 1 segments; wrote scan_grains_001.ang, "
                            "scan_grains_tj_001.txt, scan_grains_001.csv\n"))
       << g.out;
   // Grains numbered by their first points: left 1, top 2, right 3, bottom 4.
@@ -424,6 +459,29 @@ std::vector<std::string> fields_of(const std::string& line, char separator) {
   return f;
 }
 
+TEST(GrainsRun, EveryGrainItsOwnTripleForTjmapInit) {
+  // Two single-point grains of the same raw angles (the same noise at (2, 2) and (5, 3))
+  // inside a grain of their own: three grains, and tjmap-init counts three orientations.
+  scratch_dir dir;
+  raw_map_spec s;
+  s.grain = [](int r, int c) { return (r == 2 && c == 2) || (r == 5 && c == 3) ? 7 : 0; };
+  dir.write("scan_001.ang", test::raw_map_text(s));
+  const run_result g = grains(dir, "--min-points 1 scan_001.ang");
+  ASSERT_EQ(0, g.status) << g.err;
+  EXPECT_NE(std::string::npos, g.out.find(" 3 grains, ")) << g.out;
+  const auto table = data_lines(dir.read("scan_grains_001.csv"));
+  ASSERT_EQ(4u, table.size());
+  const auto second = fields_of(table[2], ','), third = fields_of(table[3], ',');
+  EXPECT_EQ(second[6], third[6]);
+  EXPECT_EQ(second[7], third[7]);
+  EXPECT_NEAR(std::stod(second[8]) + 0.00001, std::stod(third[8]), 1e-9);
+  // The grain map carries the table's texts.
+  EXPECT_NE(std::string::npos, dir.read("scan_grains_001.ang").find(third[8] + " 3.00000 5.00000"));
+  const run_result init = run_in(dir, "'" TJMAP_INIT_BINARY "' scan_grains_001.ang");
+  ASSERT_EQ(0, init.status) << init.err;
+  EXPECT_NE(std::string::npos, init.out.find("80 points, 3 distinct orientations")) << init.out;
+}
+
 /// The angles of the texts, degrees in a and radians in r, agree to 0.001 degrees.
 void expect_same_angles(const std::vector<std::string>& a, const std::vector<std::string>& r,
                         int first, const std::string& what) {
@@ -455,7 +513,8 @@ TEST(GrainsRun, AChannelTextFileGivesTheGrainsOfTheSameMapAsAng) {
     const std::string counts = from_ang.out.substr(0, from_ang.out.find("; wrote"));
     EXPECT_NE(std::string::npos, from_ctf.out.find(counts.substr(counts.find(':'))))
         << from_ctf.out;
-    EXPECT_NE(std::string::npos, counts.find(" 6 unindexed, 4 grains, 1 dissolved, 2 junctions, "
+    EXPECT_NE(std::string::npos, counts.find(" 6 unindexed, 4 grains, 1 dissolved, 0 small "
+                                             "islands kept, 2 junctions, "
                                              "1 segments"))
         << counts;
     EXPECT_EQ(data_lines(ang.read("scan_grains_tj_001.txt")),
@@ -497,8 +556,8 @@ TEST(GrainsRun, AChannelTextFileThenTjmapInitAndTjmap) {
     ASSERT_EQ(0, g.status) << g.err;
     EXPECT_EQ(hexagonal ? "scan_001.ctf: warning: the header states YStep 1, the coordinates "
                           "give 0.86603: the coordinates are used\n"
-                          "scan_002.ctf: warning: the header states YStep 1, the coordinates "
-                          "give 0.86603: the coordinates are used\n"
+                          "scan_002.ctf: warning: the same for 1 further map: the header states "
+                          "YStep 1, the coordinates give 0.86603: the coordinates are used\n"
                         : "",
               g.err);
     EXPECT_EQ(0u, g.out.find("scan_001.ctf: 600 points, 1 unindexed, 4 grains, 0 dissolved"))
@@ -515,10 +574,11 @@ TEST(GrainsRun, AChannelTextFileThenTjmapInitAndTjmap) {
           std::string("\n# Symmetry              43\n"),
           std::string(hexagonal ? "\n# GRID: HexGrid\n# XSTEP: 1.000000\n# YSTEP: 0.866030\n"
                                 : "\n# GRID: SqrGrid\n# XSTEP: 1.000000\n# YSTEP: 1.000000\n"),
-          std::string("\n# NCOLS_ODD: 30\n# NCOLS_EVEN: 30\n# NROWS: 20\n")})
+          std::string(hexagonal ? "\n# NCOLS_ODD: 31\n# NCOLS_EVEN: 30\n# NROWS: 20\n"
+                                : "\n# NCOLS_ODD: 30\n# NCOLS_EVEN: 30\n# NROWS: 20\n")})
       EXPECT_NE(std::string::npos, map.find(line)) << line << "\n" << map;
     const auto lines = data_lines(map);
-    ASSERT_EQ(600u, lines.size());
+    ASSERT_EQ(hexagonal ? 610u : 600u, lines.size());  // with a padding point after each odd row
     // The point not indexed, then a point of grain 1: x, y, IQ = BC, CI, phase, SEM = BS,
     // fit = MAD in the instruments' widths.
     EXPECT_EQ(
@@ -549,6 +609,191 @@ TEST(GrainsRun, AChannelTextFileThenTjmapInitAndTjmap) {
   }
 }
 
+/// The places of the dots of a page, "x y" as it writes them, one for each dot.
+std::vector<std::string> dots_of(const std::string& page) {
+  std::vector<std::string> dots;
+  std::istringstream in(page);
+  for (std::string line; std::getline(in, line);)
+    if (line.find(" moveto 0 0 rlineto") != std::string::npos) {
+      const auto f = fields_of(line, ' ');
+      dots.push_back(f[1] + " " + f[2]);
+    }
+  std::sort(dots.begin(), dots.end());
+  return dots;
+}
+
+TEST(GrainsRun, HexagonalRowsOfOneLengthAreDrawnWhole) {
+  // Every row of a hexagonal grid 12 points long, as a Channel Text File and as an ".ang"
+  // (in degrees, its last line without a line feed): the grain map ends each odd row with
+  // a point of no grain, so that tjmap-init sets it up without a warning and tjmap reads
+  // it without one and draws every point, each at a place of its own.
+  test::ctf_map_spec s;
+  s.hexagonal = true;
+  s.nrows = 7;  // the last row odd: padded too
+  s.ncols = 12;
+  s.grain = [](int r, int c) { return c < 6 ? 0 : r < 3 ? 1 : 2; };
+  std::string ang = "# GRID: HexGrid\n" + test::ctf_points_as_ang(s, {2});
+  ang.pop_back();
+  for (const std::string& name : {std::string("scan_001.ctf"), std::string("scan_001.ang")}) {
+    SCOPED_TRACE(name);
+    scratch_dir dir;
+    dir.write(name, name.ends_with(".ctf") ? test::ctf_map_text(s) : ang);
+    const run_result g = grains(dir, name);
+    ASSERT_EQ(0, g.status) << g.err;
+    const auto lines = data_lines(dir.read("scan_grains_001.ang"));
+    ASSERT_EQ(84u + 4u, lines.size());
+    const auto pad = fields_of(lines[12], ' ');  // after row 1's 12 points
+    EXPECT_EQ((std::vector<std::string>{"0.00000", "0.00000", "0.00000"}),
+              std::vector<std::string>(pad.begin(), pad.begin() + 3));
+    EXPECT_EQ(12.0, std::stod(pad[3]));
+    long in_grains = 0;
+    for (const auto& row : data_lines(dir.read("scan_grains_001.csv")))
+      if (row.find("grain,") != 0) in_grains += std::stol(fields_of(row, ',')[2]);
+    EXPECT_EQ(84, in_grains);  // the padding points belong to no grain
+
+    const run_result init = run_in(dir, "'" TJMAP_INIT_BINARY "' scan_grains_001.ang");
+    ASSERT_EQ(0, init.status) << init.err;
+    EXPECT_EQ("", init.err);
+    EXPECT_NE(std::string::npos, init.out.find("ncolseven  12 ")) << init.out;
+    const run_result page = run_in(dir, "'" TJMAP_BINARY "'");
+    ASSERT_EQ(0, page.status) << page.err;
+    EXPECT_EQ("", page.err);
+    auto dots = dots_of(dir.read("map_scan_grains_001.ps"));
+    EXPECT_EQ(84u, dots.size());
+    dots.erase(std::unique(dots.begin(), dots.end()), dots.end());
+    EXPECT_EQ(84u, dots.size());
+  }
+}
+
+TEST(GrainsRun, AMapCutShortIsToldAlikeByTjmapGrainsAndTjmapInit) {
+  // An ".ang" of eight rows of ten cut in the middle of a line of its last row, at the end
+  // of a line there, at the end of a row: tjmap-grains reads the complete rows and says so
+  // in one warning; tjmap-init says the same of the map and of its grain map, and gives
+  // tjmap those rows.
+  const std::string whole = test::raw_map_text({});
+  // The end of the line of the given point (from 1).
+  auto line_end = [&](int points) {
+    std::size_t end = whole.rfind("\n#") + 2;
+    for (int line = 0; line <= points; ++line) end = whole.find('\n', end) + 1;
+    return end;
+  };
+  const std::string told = "scan_001.ang: warning: the file ends before its grid does (NROWS 8, "
+                           "NCOLS_ODD 10, NCOLS_EVEN 10, 80 points): its 7 complete rows are "
+                           "read, 70 points";
+  const struct {
+    std::string text, warning;
+  } cases[] = {
+      {whole.substr(0, line_end(74) + 12),
+       told + "; the 4 points after them and a last line cut off are left out\n"},
+      {whole.substr(0, line_end(74)), told + "; the 4 points after them are left out\n"},
+      {whole.substr(0, line_end(70)), told + "\n"},
+  };
+  for (const auto& [text, warning] : cases) {
+    scratch_dir dir;
+    dir.write("scan_001.ang", text);
+    const run_result g = grains(dir, "scan_001.ang");
+    ASSERT_EQ(0, g.status) << g.err;
+    EXPECT_EQ(warning, g.err);
+    EXPECT_NE(std::string::npos, g.out.find(": 70 points, ")) << g.out;
+    const std::string what = warning.substr(warning.find(": warning: "));
+    const run_result raw = run_in(dir, "'" TJMAP_INIT_BINARY "' scan_001.ang");
+    ASSERT_EQ(0, raw.status) << raw.err;
+    EXPECT_EQ("scan_001.ang" + what, raw.err);
+    const run_result init = run_in(dir, "'" TJMAP_INIT_BINARY "' --force scan_grains_001.ang");
+    ASSERT_EQ(0, init.status) << init.err;
+    EXPECT_EQ("scan_grains_001.ang" + what, init.err);
+    EXPECT_NE(std::string::npos, init.out.find("nrows      7 ")) << init.out;
+    EXPECT_EQ(0, run_in(dir, "'" TJMAP_BINARY "'").status);
+    EXPECT_EQ(70u, dots_of(dir.read("map_scan_grains_001.ps")).size());
+  }
+}
+
+TEST(GrainsRun, BinaryFilesAreNamedAsSuchByEveryProgram) {
+  // An executable and a gzip file under a map's name, and a map with a NUL in a line: each
+  // program says the file is no text map, and where its binary data begins.
+  using namespace std::string_literals;
+  std::string with_nul = test::raw_map_text({});
+  const std::size_t nul = with_nul.find("\n0.", with_nul.find("\n0.") + 1) + 4;
+  with_nul[nul] = '\0';
+  const struct {
+    std::string what, bytes;
+    std::size_t at;
+  } files[] = {
+      {"an executable", "\x7f" "ELF\x02\x01\x01\0\0\r\x03\0>\0\x01\0\0\0"s, 1},
+      {"a gzip file", "\x1f\x8b\x08\0\xe4\x3a\r\x65\0\x03"s, 1},
+      {"a NUL in a data line", with_nul, nul + 1},
+  };
+  const char* commands[] = {"'" TJMAP_GRAINS_BINARY "' scan_001.ang",
+                            "'" TJMAP_GRAINS_BINARY "' scan_001.ctf",
+                            "'" TJMAP_INIT_BINARY "' scan_001.ang", "'" TJMAP_BINARY "'"};
+  for (const auto& f : files)
+    for (const char* command : commands) {
+      SCOPED_TRACE(f.what + ": " + command);
+      scratch_dir dir;
+      dir.write("scan_001.ang", test::raw_map_text({}));
+      ASSERT_EQ(0, run_in(dir, "'" TJMAP_INIT_BINARY "' scan_001.ang").status);
+      const std::string name = std::string(command).ends_with(".ctf") ? "scan_001.ctf" : "scan_001.ang";
+      dir.write(name, f.bytes);
+      const run_result r = run_in(dir, command);
+      EXPECT_EQ(1, r.status);
+      const std::string message =
+          name + ": not a text map (binary data at byte " + std::to_string(f.at) + ")\n";
+      ASSERT_GE(r.err.size(), message.size()) << r.err;
+      EXPECT_EQ(message, r.err.substr(r.err.size() - message.size())) << r.err;
+      EXPECT_FALSE(dir.exists("scan_grains_001.ang"));
+      EXPECT_FALSE(dir.exists("map_scan_001.ps"));
+    }
+}
+
+TEST(GrainsRun, MessagesShowTheFilesBytesEscaped) {
+  // Bytes that are text but not for a terminal to act on: an escape past the first 64 KiB
+  // (where binary data is not looked for), a Latin-1 letter, in the values and header
+  // lines the messages quote.
+  raw_map_spec big;
+  big.nrows = 40;
+  big.ncols = 40;
+  std::string late = test::raw_map_text(big);
+  const std::size_t at = late.find("\n0.", std::size_t(70) << 10) + 1;
+  late.replace(at, 1, "\x1b[2J");
+  test::ctf_map_spec s;
+  std::string ctf = test::ctf_map_text(s);
+  ctf.replace(ctf.find("JobMode\tGrid"), 12, "JobMode\tGr\xe9" "d");
+  std::string ctf_value = test::ctf_map_text(s);
+  ctf_value.replace(ctf_value.find("1\t1.0000\t0.0000\t8\t"), 18, "1\t1.0000\t0.0000\t8\xe9\t");
+  std::string grid = test::raw_map_text({});
+  grid.replace(grid.find("# GRID: SqrGrid"), 15, "# GRID: Sqr\xe9\x9b");
+  const struct {
+    std::string file, text, command, shown;
+  } cases[] = {
+      {"scan_001.ang", late, "'" TJMAP_GRAINS_BINARY "' scan_001.ang", "found '\\x1b[2J.3"},
+      {"scan_001.ang", late, "'" TJMAP_INIT_BINARY "' scan_001.ang", "found '\\x1b[2J.3"},
+      {"scan_001.ctf", ctf, "'" TJMAP_GRAINS_BINARY "' scan_001.ctf",
+       "its JobMode is Gr\\xe9d, not Grid"},
+      {"scan_001.ctf", ctf_value, "'" TJMAP_GRAINS_BINARY "' scan_001.ctf",
+       "found '8\\xe9'"},
+      {"scan_001.ang", grid, "'" TJMAP_INIT_BINARY "' scan_001.ang",
+       "the header's GRID value 'Sqr\\xe9\\x9b' names no grid"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    scratch_dir dir;
+    dir.write(c.file, c.text);
+    const run_result r = run_in(dir, c.command);
+    EXPECT_NE(std::string::npos, r.err.find(c.shown)) << r.err;
+    for (const char raw : {'\x1b', '\xe9', '\x9b'})
+      EXPECT_EQ(std::string::npos, r.err.find(raw)) << r.err;
+  }
+  // tjmap quotes the value as its reader found it.
+  scratch_dir dir;
+  dir.write("scan_001.ang", test::raw_map_text(big));
+  ASSERT_EQ(0, run_in(dir, "'" TJMAP_INIT_BINARY "' scan_001.ang").status);
+  dir.write("scan_001.ang", late);
+  const run_result r = run_in(dir, "'" TJMAP_BINARY "'");
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("expected a number, found '\\x1b[2J.3")) << r.err;
+  EXPECT_EQ(std::string::npos, r.err.find('\x1b')) << r.err;
+}
+
 TEST(GrainsRun, ChannelTextFilesRefusedOrUnreadable) {
   test::ctf_map_spec s;
   const std::string good = test::ctf_map_text(s);
@@ -573,11 +818,12 @@ TEST(GrainsRun, ChannelTextFilesRefusedOrUnreadable) {
        "scan_001.ctf: 80 points"},
       {with("1\t1.0000\t0.0000\t8\t", "1\t1.0000\t0.0000\t8.5.\t"), "", 1,
        "scan_001.ctf: line 17: expected a number as value 4 (Bands), found '8.5.'"},
-      // A NUL byte in what a message quotes is shown, and the message goes on after it.
+      // A NUL byte near the start of a file makes it no text map, before its lines are
+      // read (where a message quotes one further on, it shows it escaped).
       {with("1\t1.0000\t0.0000\t8\t", std::string("1\t1.0000\t0.0000\t8\0x\t", 20)), "", 1,
-       "scan_001.ctf: line 17: expected a number as value 4 (Bands), found '8\\0x'\n"},
-      {with("JobMode\tGrid", std::string("JobMode\tBeam\0Scan", 17)), "", 2,
-       "scan_001.ctf: its JobMode is Beam\\0Scan, not Grid"},
+       "scan_001.ctf: not a text map (binary data at byte 398)\n"},
+      {with("JobMode\tGrid", std::string("JobMode\tBeam\0Scan", 17)), "", 1,
+       "scan_001.ctf: not a text map (binary data at byte 64)"},
       // No phase line, or "Phases 0": a point of a phase has no class.
       {with("Phases\t1\r\n9.541;17.74;5.295\t90;103.67;90\tGlaucophane\t2\t12\r\n",
             "Phases\t0\r\n"),

@@ -79,11 +79,11 @@ TEST(RawMap, DegreesWithTheirOwnMarkerAndZeroAngles) {
   s.ncols = 3;
   s.grain = [](int r, int c) { return r == 0 && c == 1 ? -1 : 0; };
   std::string text = test::raw_map_text(s);
-  text += "0 0 45 0 2\n";  // phi1 = Phi = 0: what tjmap leaves undrawn
+  text += "0 0 45 0 2\n0 0 45 1 2\n0 0 45 2 2\n";  // phi1 = Phi = 0: what tjmap leaves undrawn
   const read_result r = read_map(text);
   ASSERT_EQ("", r.failure);
   EXPECT_TRUE(r.source.layout.degrees);
-  EXPECT_EQ((point_array<std::uint8_t>{1, 0, 1, 1, 1, 1, 0}), r.source.text.points.indexed);
+  EXPECT_EQ((point_array<std::uint8_t>{1, 0, 1, 1, 1, 1, 0, 0, 0}), r.source.text.points.indexed);
 }
 
 TEST(RawMap, DamagedAnglesAndUnitsDecidedByAFewPoints) {
@@ -255,6 +255,49 @@ TEST(RawMap, PhasesBeyondWhatAPointsByteHolds) {
     EXPECT_EQ(c.failure, read_map(c.text, std::nullopt, c.symmetry).failure);
   // The same on any number of threads.
   EXPECT_EQ(read_map(spread, std::nullopt, 3, 1).failure, read_map(spread, std::nullopt, 3, 8).failure);
+}
+
+
+TEST(RawMap, AMapCutShortIsReadUpToItsLastCompleteRow) {
+  // Three rows of four points, then what is left of a fourth row: lines that end at a line
+  // feed, a last line cut off, or both; with --min-ci a last line cut before its seventh
+  // value. A damaged line before the last is the read error it is.
+  const std::string rows = head +
+                           "0.1 0.2 0.3 0 0 1 0.9\n0.1 0.2 0.3 1 0 1 0.9\n0.1 0.2 0.3 2 0 1 0.9\n"
+                           "0.1 0.2 0.3 3 0 1 0.9\n0.1 0.2 0.3 0 1 1 0.9\n0.1 0.2 0.3 1 1 1 0.9\n"
+                           "0.1 0.2 0.3 2 1 1 0.9\n0.1 0.2 0.3 3 1 1 0.9\n0.1 0.2 0.3 0 2 1 0.9\n"
+                           "0.1 0.2 0.3 1 2 1 0.9\n0.1 0.2 0.3 2 2 1 0.9\n0.1 0.2 0.3 3 2 1 0.9\n";
+  const std::string two = "0.1 0.2 0.3 0 3 1 0.9\n0.1 0.2 0.3 1 3 1 0.9\n";
+  const std::string read = "the file ends in the middle of a row: its 3 complete rows are read, "
+                           "12 points";
+  const struct {
+    std::string text;
+    std::optional<float> min_ci;
+    std::string failure, warning;
+  } cases[] = {
+      {rows, {}, "", ""},
+      {rows.substr(0, rows.size() - 1), {}, "", ""},  // whole, without a last line feed
+      {rows + two, {}, "", read + "; the 2 points after them are left out"},
+      {rows + two + "0.1 0.2 0.", {}, "",
+       read + "; the 2 points after them and a last line cut off are left out"},
+      {rows + "0.1 0.2 0.3 0 3e", {}, "", read + "; a last line cut off after them is left out"},
+      {rows + two + "0.1 0.2 0.3 2 3 1", 0.5f, "",
+       read + "; the 2 points after them and a last line cut off are left out"},
+      {rows + "0.1 0.2\n" + two, {}, "io: m_001.ang: line 15: 2 numbers, expected 5 (φ1 Φ φ2 x y)",
+       ""},
+      {rows + two + "0.1 0.2\n", {}, "io: m_001.ang: line 17: 2 numbers, expected 5 (φ1 Φ φ2 x y)",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(rows.size() - 1));
+    const read_result r = read_map(c.text, c.min_ci);
+    EXPECT_EQ(c.failure, r.failure);
+    if (!c.failure.empty()) continue;
+    EXPECT_EQ(12, r.source.text.points.npoints());
+    EXPECT_EQ(3, r.source.layout.nrows);
+    EXPECT_EQ(c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning},
+              r.source.warnings);
+  }
 }
 
 TEST(RawMap, DamagedAndRefusedMaps) {

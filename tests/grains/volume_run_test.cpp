@@ -376,7 +376,7 @@ TEST(VolumeRun, OneSectionWritesTheFilesOfItsMap) {
   EXPECT_EQ(plane.read("scan_grains_000.csv"), volume.read("scan_grains_000.csv"));
   EXPECT_EQ(data_lines(plane.read("scan_grains_tj_000.txt")),
             data_lines(volume.read("scan_grains_tj_000.txt")));
-  const std::string junctions = p.out.substr(p.out.find(" dissolved, ") + 12);
+  const std::string junctions = p.out.substr(p.out.find(" small islands kept, ") + 21);
   const std::string njunctions = junctions.substr(0, junctions.find(' '));
   EXPECT_GT(std::stoi(njunctions), 5);
   EXPECT_NE(std::string::npos,

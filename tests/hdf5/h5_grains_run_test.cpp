@@ -76,7 +76,7 @@ TEST(H5GrainsRun, EachLayoutGivesTheGrainsOfTheSameMapAsAng) {
     EXPECT_EQ("", from_h5.err);
     EXPECT_EQ(counts_of(from_ang.out), counts_of(from_h5.out));
     EXPECT_NE(std::string::npos,
-              from_h5.out.find(" 9 unindexed, 4 grains, 1 dissolved, 2 junctions, "
+              from_h5.out.find(" 9 unindexed, 4 grains, 1 dissolved, 0 small islands kept, 2 junctions, "
                                "1 segments"))
         << from_h5.out;
     EXPECT_EQ(data_lines(ang.read("scan_grains_tj_001.txt")),

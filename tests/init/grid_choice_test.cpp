@@ -72,7 +72,7 @@ TEST(GridChoice, TheCoordinatesDecideAndTheHeaderFillsIn) {
       {"header states a larger map at a finer step", full_header(1, 160, 140, 140, 0.1f, 0.1f),
        regular_map(40, 35, 35, 35, 0.4f, 0.4f), {1, 40, 35, 35, 0.4f, 0.4f, 5}},
       {"a file cut off in its last row", full_header(1, 4, 40, 40, 0.25f, 0.25f),
-       regular_map(3, 40, 40, 8, 0.25f, 0.25f), {1, 2, 40, 40, 0.25f, 0.25f, 2}},
+       regular_map(3, 40, 40, 8, 0.25f, 0.25f), {1, 2, 40, 40, 0.25f, 0.25f, 1}},
       {"a hexagonal file cut off in an odd row", ang_header{},
        regular_map(3, 5, 4, 4, 0.2f, h, 0.1f), {0, 2, 5, 4, 0.2f, h, 1}},
       {"steps within 1% of the header's: the header's text",
@@ -120,6 +120,46 @@ TEST(GridChoice, AStepThatIsNoStepNeverAgrees) {
   }
   EXPECT_FALSE(steps_agree(INFINITY, INFINITY));
   EXPECT_TRUE(steps_agree(0.4999f, 0.5f));
+}
+
+TEST(GridChoice, AMapCutShortIsGivenItsCompleteRowsWithOneWarning) {
+  // Cut in its last row; cut in a line that began a row; both; with a header of the file's
+  // rows that states more of them, also at a row's end. The header's larger NROWS is the
+  // cut's to tell.
+  grid_survey in_row = regular_map(3, 40, 40, 8, 0.25f, 0.25f);
+  grid_survey line_alone = regular_map(3, 40, 40, 40, 0.25f, 0.25f);
+  line_alone.line_cut = true;
+  grid_survey both = in_row;
+  both.line_cut = true;
+  const ang_header none, stated = full_header(1, 4, 40, 40, 0.25f, 0.25f);
+  const std::string row = "the file ends in the middle of a row";
+  const std::string grid =
+      "the file ends before its grid does (NROWS 4, NCOLS_ODD 40, NCOLS_EVEN 40, 160 points)";
+  const struct {
+    ang_header header;
+    grid_survey survey;
+    int nrows;
+    std::string warning;
+  } cases[] = {
+      {none, in_row, 2,
+       row + ": its 2 complete rows are read, 80 points; the 8 points after them are left out"},
+      {none, line_alone, 3,
+       row + ": its 3 complete rows are read, 120 points; a last line cut off after them is left "
+             "out"},
+      {none, both, 2,
+       row + ": its 2 complete rows are read, 80 points; the 8 points after them and a last "
+             "line cut off are left out"},
+      {stated, in_row, 2,
+       grid + ": its 2 complete rows are read, 80 points; the 8 points after them are left out"},
+      {stated, regular_map(3, 40, 40, 40, 0.25f, 0.25f), 3,
+       grid + ": its 3 complete rows are read, 120 points"},
+  };
+  for (const auto& c : cases) {
+    const grid_choice g = choose_grid(c.header, c.survey);
+    EXPECT_EQ(c.nrows, g.nrows.value);
+    EXPECT_EQ(std::vector<std::string>{c.warning}, g.warnings);
+    EXPECT_EQ(c.warning, cut_short_warning(g.cut));
+  }
 }
 
 TEST(GridChoice, PointsOutOfRowOrderTakeTheHeaderWhenItHoldsThem) {

@@ -226,9 +226,14 @@ TEST(InitRun, SegmentFilesOfOneBaseAreTakenOtherwiseADefault) {
     scratch_dir dir;  // none
     dir.write("scan_001.ang", map_text(map_spec{}));
     const auto init = run_init(dir, "scan_001.ang");
-    EXPECT_NE(std::string::npos, init.out.find("tjmap will create empty segment files")) << init.out;
+    EXPECT_NE(std::string::npos,
+              init.out.find("tjmap will find no segment files scan_seg_001.txt and so on"))
+        << init.out;
     EXPECT_EQ(0, dir.run_tjmap().status);
-    // The empty files left behind, and then real ones: the real ones are taken.
+    EXPECT_FALSE(dir.exists("scan_seg_001.txt"));  // tjmap creates none
+    // Empty files, as earlier runs of tjmap left them, and then real ones: the real ones
+    // are taken.
+    dir.write("scan_seg_001.txt", "");
     dir.write("tj_001.txt", segments);
     EXPECT_EQ(0, run_init(dir, "--force scan_001.ang").status);
     EXPECT_EQ("tj", load_runparams(dir.file("input.txt")).segname);
@@ -304,12 +309,18 @@ TEST(InitRun, DegreesAreToldFromRadiansByTheLargestAngle) {
   EXPECT_EQ(1, load_runparams(dir.file("input.txt")).angunits);
 }
 
-TEST(InitRun, WarnsOfTheGrainLimitBeforeTjmapStopsAtIt) {
-  scratch_dir dir;
+/// A map of more distinct orientations than tjmap numbers.
+map_spec over_the_grain_limit() {
   map_spec m;
   m.nrows = 100;
   m.odd = m.even = 101;
   m.distinct = 10100;
+  return m;
+}
+
+TEST(InitRun, WarnsOfTheGrainLimitBeforeTjmapStopsAtIt) {
+  scratch_dir dir;
+  map_spec m = over_the_grain_limit();
   dir.write("scan_001.ang", map_text(m));
   const auto init = run_init(dir, "scan_001.ang");
   EXPECT_EQ(0, init.status);
@@ -323,6 +334,21 @@ TEST(InitRun, WarnsOfTheGrainLimitBeforeTjmapStopsAtIt) {
   dir.write("scan_001.ang", map_text(m));
   EXPECT_EQ("", run_init(dir, "--force scan_001.ang").err);
   EXPECT_EQ(0, dir.run_tjmap().status);
+}
+
+TEST(InitRun, AGrainMapOverTheGrainLimitNamesTheOptionsThatGiveFewerGrains) {
+  scratch_dir dir;
+  dir.write("scan_grains_001.ang", map_text(over_the_grain_limit()));
+  dir.write("scan_001.ctf", "made by an instrument\n");
+  const auto init = run_init(dir, "scan_grains_001.ang");
+  EXPECT_EQ(0, init.status);
+  EXPECT_EQ(
+      "scan_grains_001.ang: warning: more than 9999 distinct orientations: tjmap will stop at "
+      "its grain limit; a grain map holds one orientation per grain, so make fewer, larger "
+      "grains: run tjmap-grains again with a larger --angle (it joins more points into each "
+      "grain) or --min-points (it dissolves more small grains), as tjmap-grains --angle 15 "
+      "scan_001.ctf, then tjmap-init scan_grains_001.ang\n",
+      init.err);
 }
 
 TEST(InitRun, RefusedRequestsExitWithTwoAndWriteNothing) {

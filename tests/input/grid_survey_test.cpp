@@ -128,5 +128,22 @@ TEST(GridSurvey, ReadsAsTjmapDoesAndNamesTheLineItCannotRead) {
   }
 }
 
+TEST(GridSurvey, ALastLineCutOffEndsThePoints) {
+  // The last line, without a line feed, that cannot be read: a line cut off, no point. With
+  // a line feed, or before the last line, it is the read error it is to tjmap.
+  scratch_dir dir;
+  const std::string rows = rows_of({4, 4}, 1, 1, false);
+  for (const char* tail : {"0.1 0.2", "0.1 0.2 0.3 1 2e", "   0.5 0.2 0.3 1 "}) {
+    const auto s = survey(dir, rows + tail);
+    EXPECT_TRUE(s.line_cut) << tail;
+    EXPECT_EQ(8, s.npoints) << tail;
+  }
+  const auto whole = survey(dir, rows + "0.1 0.2 0.3 0 2");
+  EXPECT_FALSE(whole.line_cut);
+  EXPECT_EQ(9, whole.npoints);
+  for (const std::string& text : {rows + "0.1 0.2\n", "0.1 0.2\n" + rows + "0.1 0.2"})
+    EXPECT_THROW(survey(dir, text), io_error) << text;
+}
+
 }  // namespace
 }  // namespace tjmap

@@ -23,7 +23,7 @@ constexpr std::size_t mib = std::size_t(1) << 20;
 std::pair<int, int> counts(const scratch_dir& dir, const std::string& content) {
   dir.write("counted.txt", content);
   const std::string path = dir.file("counted.txt");
-  const int lines = count_lines(open_or_create(path), path);
+  const int lines = count_lines(open_for_reading(path), path);
   return {lines, count_header_lines(path, lines)};
 }
 
@@ -96,14 +96,14 @@ TEST(LineCounts, ALoneCarriageReturnIsAReadErrorNamingTheLine) {
   for (const auto& c : cases) {
     dir.write("segs_001.txt", c.content);
     const std::string path = dir.file("segs_001.txt");
-    const std::string message = test::io_error_of([&] { count_lines(open_or_create(path), path); });
+    const std::string message = test::io_error_of([&] { count_lines(open_for_reading(path), path); });
     EXPECT_EQ(0u, message.find(path + ": line " + std::to_string(c.line) +
                                ": a carriage return without a line feed after it"))
         << message;
   }
   // A CR LF that the end of a read buffer cuts is a line end.
   dir.write("cut.txt", std::string(mib - 1, 'x') + "\r\n1\n");
-  EXPECT_EQ(2, count_lines(open_or_create(dir.file("cut.txt")), dir.file("cut.txt")));
+  EXPECT_EQ(2, count_lines(open_for_reading(dir.file("cut.txt")), dir.file("cut.txt")));
 }
 
 TEST(LineCounts, HeaderCountStopsAtTheLineCount) {
@@ -113,26 +113,21 @@ TEST(LineCounts, HeaderCountStopsAtTheLineCount) {
   EXPECT_EQ(0, count_header_lines(dir.file("h.txt"), 0));
 }
 
-TEST(LineCounts, MissingFileIsCreatedEmpty) {
+TEST(LineCounts, AMissingFileIsNoneAndNothingIsCreated) {
+  // A missing file, a link to nothing: none, and nothing made; a directory: refused.
   scratch_dir dir;
-  const std::string path = dir.file("scan_007.ang");
-  const mode_t mask = ::umask(022);
-  owned_fd fd = open_or_create(path);
-  ::umask(mask);
-  EXPECT_EQ(0, count_lines(std::move(fd), path));
-  struct stat st {};
-  ASSERT_EQ(0, ::stat(path.c_str(), &st));
-  EXPECT_EQ(0, st.st_size);
-  EXPECT_EQ(0644u, st.st_mode & 0777u);
-  EXPECT_EQ(0, count_header_lines(path, 0));
-}
-
-TEST(LineCounts, DirectoryIsAnErrorNamingIt) {
-  scratch_dir dir;
+  const std::string missing = dir.file("scan_007.ang"), link = dir.file("tj_007.txt");
+  std::filesystem::create_symlink(dir.file("elsewhere/tj_007.txt"), link);
+  EXPECT_FALSE(open_if_present(missing));
+  EXPECT_FALSE(open_if_present(link));
+  EXPECT_FALSE(dir.exists("scan_007.ang"));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("elsewhere")));
+  dir.write("scan_008.ang", "1\n");
+  EXPECT_EQ(1, count_lines(std::move(*open_if_present(dir.file("scan_008.ang"))), "scan_008.ang"));
   std::filesystem::create_directory(dir.path() / "segs_001.txt");
   const std::string path = dir.file("segs_001.txt");
-  const std::string message = test::io_error_of([&] { open_or_create(path); });
-  EXPECT_EQ(0u, message.find(path + ": ")) << message;
+  const std::string message = test::io_error_of([&] { open_if_present(path); });
+  EXPECT_EQ(path + ": cannot open: Is a directory", message);
 }
 
 TEST(LineCounts, LargeFileCountedOnThreadsAlike) {
@@ -165,11 +160,11 @@ TEST(LineCounts, LargeFileCountedOnThreadsAlike) {
     const std::string path = dir.file("big.ang");
     std::string one, several;
     one = test::io_error_of([&] {
-      one = std::to_string(count_lines(open_or_create(path), path, 1));
+      one = std::to_string(count_lines(open_for_reading(path), path, 1));
       throw io_error(one);
     });
     several = test::io_error_of([&] {
-      several = std::to_string(count_lines(open_or_create(path), path, 4));
+      several = std::to_string(count_lines(open_for_reading(path), path, 4));
       throw io_error(several);
     });
     EXPECT_EQ(one, several);

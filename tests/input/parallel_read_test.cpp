@@ -83,7 +83,7 @@ read_result read_with(const std::string& path, int threads, int grid, bool degre
     setup.ncolsodd = ncols + 1;
     setup.ncolseven = ncols;
     setup.degrees = degrees;
-    map_checks checks(path, count_lines(open_or_create(path), path), setup);
+    map_checks checks(path, count_lines(open_for_reading(path), path), setup);
     console_hold hold(r.warnings);
     const map_read read = read_map(path, 2, shape, *map, *grains, &checks, threads);
     r.outcome = read.status == map_status::complete ? "complete " : "grain limit ";

@@ -24,7 +24,7 @@ struct segment_fixture {
   segment_status read(const std::string& content) {
     dir.write("segs_007.txt", content);
     const std::string path = dir.file("segs_007.txt");
-    const int lines = count_lines(open_or_create(path), path);
+    const int lines = count_lines(open_for_reading(path), path);
     return read_segments_reported(path, lines, count_header_lines(path, lines), *segments);
   }
   std::string error(const std::string& content) {

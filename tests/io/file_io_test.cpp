@@ -174,8 +174,8 @@ TEST(FileIo, FailuresSayPathWhatAndReason) {
               owned_fd full = create_for_writing("/dev/full", "cannot create");
               write_all(full, "x", 1, "/dev/full", "cannot write the page file");
             }));
-  EXPECT_EQ(dir.path().string() + ": cannot open or create: Is a directory",
-            io_error_of([&] { open_or_create(dir.path().string()); }));
+  EXPECT_EQ(dir.path().string() + ": cannot open: Is a directory",
+            io_error_of([&] { open_if_present(dir.path().string()); }));
 }
 
 }  // namespace

@@ -69,11 +69,11 @@ TEST(DamagedRun, RefusalsAndFailuresTakePrecedenceOverAsterisks) {
   input.replace(input.find("5.0  xscale"), 11, "1e30 xscale");
   dir.write("input.txt", input);
   dir.write("scan_001.ang", map_file(2, 2, 2));
-  // Map 2 is missing: the run stops at its first data line.
+  // Map 2 is missing: the run stops at its reading.
   auto r = dir.run_tjmap();
   EXPECT_EQ(1, r.status);
   EXPECT_NE(std::string::npos, r.err.find("map_scan_001.ps: warning: ")) << r.err;
-  EXPECT_NE(std::string::npos, r.err.find("scan_002.ang: end of file")) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("scan_002.ang: cannot open: No such file")) << r.err;
 
   // Map 2 has more segment lines than the table holds: refused.
   dir.write("scan_002.ang", map_file(2, 2, 2));

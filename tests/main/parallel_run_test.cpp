@@ -127,7 +127,7 @@ fixture random_series(unsigned seed) {
     const char* formats[] = {"%.5f", "%.3e", "%g", "%+.7f"};
     for (int n = nfirst; n <= nlast; ++n) {
       const int fate = pick(0, 39);
-      if (fate == 0) continue;  // missing map file: created empty in its turn, then fails
+      if (fate == 0) continue;  // missing map file: an error in its turn
       std::vector<std::array<float, 3>> grains(std::size_t(pick(1, 40)));
       for (auto& g : grains)
         for (float& v : g)
@@ -193,6 +193,34 @@ TEST(ParallelRun, MissingMapFileInTheMiddleOfASeries) {
       if (n % 3) dir.write(segment_name(n), segment_text(5));  // later ones stay missing
     }
   });
+}
+
+TEST(ParallelRun, AWarningEveryMapRepeatsIsToldForTheFirstThenOnceForTheRest) {
+  // A header's wrong NROWS in each of twelve maps, a missing segment file in four; map 9
+  // stops the run: the maps before it are the series the warnings are summed over.
+  const fixture series = [](const scratch_dir& dir) {
+    dir.write("input.txt", input_txt(0, 11, 1, 30, 30));
+    for (int n = 0; n <= 11; ++n) {
+      std::string map = "# NROWS: 40\n" + map_text(1, 30, 30, 20);
+      if (n == 9) map.insert(map.find('\n', map.find("\n0.") + 1) + 1, "0.1 0.2 0.3 x 4\n");
+      dir.write(map_name(n), map);
+      if (n % 3) dir.write(segment_name(n), segment_text(6));
+    }
+  };
+  expect_same_on_one_cpu_and_all(series);
+  scratch_dir dir;
+  series(dir);
+  const test::run_result r = dir.run_tjmap();
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(
+      "a_000.ang: warning: the header says NROWS 40 but line 9 of input.txt gives nrows 30\n"
+      "s_000.txt: warning: does not exist: the map is drawn without segments\n"
+      "a_001.ang to a_009.ang: warning: the same for 9 further maps: the header says NROWS 40 "
+      "but line 9 of input.txt gives nrows 30\n"
+      "s_003.txt to s_006.txt: warning: the same for 2 further maps: does not exist: the map is "
+      "drawn without segments\n"
+      "a_009.ang: line 4: expected a number, found 'x'\n",
+      r.err);
 }
 
 TEST(ParallelRun, FailingMapInTheMiddleOfASeries) {

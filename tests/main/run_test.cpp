@@ -2,6 +2,7 @@
 // its exit status and the files it leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -41,13 +42,21 @@ TEST(Run, EmptyRangeProcessesNoMap) {
   EXPECT_EQ(std::set<std::string>{"input.txt"}, files_in(dir));
 }
 
-TEST(Run, MissingInputFileIsAnError) {
+TEST(Run, MissingInputFileIsAnErrorThatEndsWithAHintToWriteIt) {
   scratch_dir dir;
   const auto r = dir.run_tjmap();
   EXPECT_EQ(banner, r.out);
   EXPECT_EQ(1, r.status);
-  EXPECT_NE(std::string::npos, r.err.find("input.txt")) << r.err;
+  EXPECT_EQ(0u, r.err.find("input.txt: cannot open: No such file or directory\n")) << r.err;
+  const std::string hint = r.err.substr(r.err.find('\n') + 1);
+  EXPECT_NE(std::string::npos, hint.find("tjmap-init MAPFILE")) << r.err;
+  EXPECT_EQ(1, std::count(hint.begin(), hint.end(), '\n')) << r.err;
   EXPECT_TRUE(files_in(dir).empty());
+  // An input.txt that is there but cannot be read gets no such hint.
+  std::filesystem::create_directory(dir.path() / "input.txt");
+  const auto unreadable = dir.run_tjmap();
+  EXPECT_EQ(1, unreadable.status);
+  EXPECT_EQ(std::string::npos, unreadable.err.find("tjmap-init")) << unreadable.err;
 }
 
 TEST(Run, AConsoleThatCannotBeWrittenIsAFailedRun) {
@@ -57,7 +66,7 @@ TEST(Run, AConsoleThatCannotBeWrittenIsAFailedRun) {
   EXPECT_EQ(1, dir.run_tjmap_into("/dev/full", "/dev/null"));
 }
 
-TEST(Run, MissingMapFileIsCreatedEmptyAndStopsTheRun) {
+TEST(Run, MissingMapFileStopsTheRunAndNothingIsCreated) {
   scratch_dir dir;
   dir.write("input.txt", input_txt(5, 6, 2, 2));
   const auto r = dir.run_tjmap();
@@ -67,10 +76,8 @@ TEST(Run, MissingMapFileIsCreatedEmptyAndStopsTheRun) {
                 "finding grains ...\n",
             r.out);
   EXPECT_EQ(1, r.status);
-  EXPECT_NE(std::string::npos, r.err.find("scan_005.ang")) << r.err;
-  EXPECT_EQ((std::set<std::string>{"input.txt", "scan_005.ang", "segs_005.txt"}), files_in(dir));
-  EXPECT_EQ("", dir.read("scan_005.ang"));
-  EXPECT_EQ("", dir.read("segs_005.txt"));
+  EXPECT_EQ("scan_005.ang: cannot open: No such file or directory\n", r.err);
+  EXPECT_EQ(std::set<std::string>{"input.txt"}, files_in(dir));
 }
 
 TEST(Run, WritesOnePagePerMap) {
@@ -79,7 +86,7 @@ TEST(Run, WritesOnePagePerMap) {
   dir.write("scan_000.ang", map_file(2, 3, 2));
   dir.write("scan_001.ang", map_file(2, 3, 6) + "trailing lines are never read\n");
   dir.write("segs_000.txt", "# segments\n1 2 3 4 5 6 0.5 0.5 1.5 1.5\n");
-  // Map 1 has no segment file: it is created empty and the page has no segment.
+  // Map 1 has no segment file: the page has no segment, and none is created.
   const auto r = dir.run_tjmap();
   EXPECT_EQ(banner +
                 "File scan_000.ang has          8 lines.\n"
@@ -97,15 +104,14 @@ TEST(Run, WritesOnePagePerMap) {
       "group of six\n"
       "scan_001.ang: warning: 1 data lines after the 6 points read were not drawn: nrows x "
       "ncolseven is smaller than the map\n"
-      "segs_001.txt: warning: did not exist and was created empty: the map is drawn without "
-      "segments\n",
+      "segs_001.txt: warning: does not exist: the map is drawn without segments\n",
       r.err);
   for (const char* page : {"map_scan_000.ps", "map_scan_001.ps"}) {
     const std::string ps = dir.read(page);
     EXPECT_EQ("%!PS\n", ps.substr(0, 5)) << page;
     EXPECT_EQ("showpage\n", ps.substr(ps.size() - 9)) << page;
   }
-  EXPECT_TRUE(dir.exists("segs_001.txt"));
+  EXPECT_FALSE(dir.exists("segs_001.txt"));
 }
 
 TEST(Run, GrainLimitEndsTheRunWithoutAPage) {

@@ -29,6 +29,7 @@ struct series {
     return (r + c) % 3 == 0 ? "0.5 0.7 1.1" : "1.5 0.2 2.9";
   };
   bool no_map = false, no_segments = false;
+  bool rows_of_one_length = false;  // hexagonal: the even rows as long as the odd ones
 
   static series square() {
     series s;
@@ -81,7 +82,7 @@ struct series {
     std::string s = header;
     for (int r = 1; r <= nrows; ++r) {
       const bool odd = r % 2 == 1;
-      const int n = ncols + (grid == 0 && odd);
+      const int n = ncols + (grid == 0 && (odd || rows_of_one_length));
       for (int c = 1; c <= n; ++c) {
         char xy[64];
         std::snprintf(xy, sizeof xy, " %.5f %.5f 100 0.9 1 0 1.2\n",
@@ -225,7 +226,7 @@ TEST(Warnings, EachMistakeIsOneLineNamingItsFile) {
        "are not shifted by half a step by turns, as on a hexagonal grid"},
       {"missing segment file", square_with([](series& s) { s.no_segments = true; }),
        &empty_segments, "tj_001.txt",
-       "did not exist and was created empty: the map is drawn without segments"},
+       "does not exist: the map is drawn without segments"},
   };
   const outcome base = run_series(clean);
   ASSERT_EQ(base.run.err, "");
@@ -248,22 +249,41 @@ TEST(Warnings, EachMistakeIsOneLineNamingItsFile) {
   }
 }
 
-TEST(Warnings, AMissingMapFileIsToldJustBeforeTheError) {
+TEST(Warnings, HexagonalRowsOfOneLengthAreToldAsSuch) {
+  // Every row of the file 7 points long, tjmap's rows 7 and 6 by turns.
+  series s = series::hexagonal();
+  s.rows_of_one_length = true;
+  const outcome o = run_series(s);
+  EXPECT_EQ(o.run.status, 0) << o.run.err;
+  EXPECT_NE(o.run.err.find("scan_001.ang: warning: point (3, 1) at x 6.5, y 0.866: y does not "
+                           "change where row 3 begins: the rows of the file are 7 points long, "
+                           "not 7 and 6 by turns\n"),
+            std::string::npos)
+      << o.run.err;
+}
+
+TEST(Warnings, MissingFilesAreReadAsEmptyButNeverCreated) {
+  // A missing map is an error where an empty one fails, with the same console; a missing
+  // segment file gives no segments. Neither is created.
   series missing = series::square(), empty = series::square();
-  missing.no_map = true;
+  missing.no_map = missing.no_segments = true;
   scratch_dir a, b;
   missing.write_to(a);
   empty.write_to(b);
   b.write("scan_001.ang", "");
+  b.write("tj_001.txt", "");
   const auto with = a.run_tjmap(), without = b.run_tjmap();
   EXPECT_EQ(with.out, without.out);
   EXPECT_EQ(with.status, without.status);
-  EXPECT_NE(with.status, 0);
-  // The warning line, then the error that the empty file leads to.
-  EXPECT_EQ(with.err,
-            "scan_001.ang: warning: did not exist and was created empty: it holds no "
-            "point to read\n" +
-                without.err);
+  EXPECT_EQ(with.status, 1);
+  EXPECT_EQ(with.err, "scan_001.ang: cannot open: No such file or directory\n");
+  EXPECT_FALSE(a.exists("scan_001.ang"));
+  EXPECT_FALSE(a.exists("tj_001.txt"));
+  missing.no_map = false;
+  scratch_dir c;
+  missing.write_to(c);
+  EXPECT_EQ(0, c.run_tjmap().status);
+  EXPECT_FALSE(c.exists("tj_001.txt"));
 }
 
 TEST(Warnings, TheGrainLimitIsExplained) {

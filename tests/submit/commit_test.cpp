@@ -1,5 +1,5 @@
 // The commit of a series from task folders made by hand, as the tasks would leave them:
-// map order, where it stops, what it creates, and the console it joins.
+// map order, where it stops, what it moves into the series, and the console it joins.
 #include "submit/commit.hpp"
 
 #include <gtest/gtest.h>
@@ -84,7 +84,7 @@ TEST(Commit, StopsWhereOneRunStops) {
            status == 1 ? "scan_003.ang: end of file\n" : "");
     s.task(2, "m4\nm5\n" + done, "0");
     for (int n : {0, 1, 2, 4, 5}) s.page(n / 2, n);
-    // tjmap created the missing files of maps 3 and 5 in their task folders.
+    // Files of inputs in the task folders (tjmap makes none) are not the commit's.
     for (const char* name : {"scan_003.ang", "segs_003.txt", "segs_005.txt"})
       s.dir.write((task_folder(s.plan.work, name[7] == '3' ? 1 : 2) / name).string(), "");
     fs::create_symlink(s.dir.file("elsewhere"), task_folder(s.plan.work, 0) / "segs_000.txt");
@@ -93,10 +93,32 @@ TEST(Commit, StopsWhereOneRunStops) {
     EXPECT_EQ(status, r.status);
     EXPECT_EQ(banner + "m0\nm1\nm2\nm3\n" + (status == 2 ? "limit\n" + done : ""), r.console);
     EXPECT_EQ(status == 1 ? "scan_003.ang: end of file\n" : "", r.diagnostics);
-    EXPECT_EQ((std::set<std::string>{"map_scan_000.ps", "map_scan_001.ps", "map_scan_002.ps",
-                                     "scan_003.ang", "segs_003.txt"}),
+    EXPECT_EQ((std::set<std::string>{"map_scan_000.ps", "map_scan_001.ps", "map_scan_002.ps"}),
               s.series_files());
   }
+}
+
+TEST(Commit, WarningsEveryMapRepeatsAreJoinedAsOneRunTellsThem) {
+  // A warning of every map (W), each task telling it for its first map and summing up the
+  // rest; one of two maps (V); then a task that stops the run with an error. One run tells
+  // W and V for their first maps, then the rest of each once, then the error.
+  const std::string w = "the header says NROWS 40 but line 9 of input.txt gives nrows 4";
+  const std::string v = "2 segment lines at the end are not drawn";
+  series_fixture s;
+  s.task(0, "m0\nm1\n" + done, "0",
+         "scan_000.ang: warning: " + w + "\nsegs_000.txt: warning: " + v +
+             "\nscan_001.ang: warning: the same for 1 further map: " + w + "\n");
+  s.task(1, "m2\nm3\n" + done, "0",
+         "scan_002.ang: warning: " + w + "\nsegs_003.txt: warning: " + v +
+             "\nscan_003.ang: warning: the same for 1 further map: " + w + "\n");
+  s.task(2, "m4\n", "1", "scan_004.ang: warning: " + w + "\nscan_005.ang: cannot open\n");
+  const commit_result r = s.commit();
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("scan_000.ang: warning: " + w + "\nsegs_000.txt: warning: " + v +
+                "\nscan_001.ang to scan_004.ang: warning: the same for 4 further maps: " + w +
+                "\nsegs_003.txt: warning: the same for 1 further map: " + v +
+                "\nscan_005.ang: cannot open\n",
+            r.diagnostics);
 }
 
 TEST(Commit, TaskWithoutResultIsAnErrorNamingIt) {

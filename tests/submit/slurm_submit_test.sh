@@ -68,8 +68,8 @@ run_both grains --tasks 3
 same_as_one_run grains
 [ "$(cat "$root/grains.status")" = 2 ] || fail "grains: status $(cat "$root/grains.status"), not 2"
 
-# A missing segment file (created empty, the run goes on), then a missing map file (created
-# empty, the run fails at it); the missing segment file of a later map is not created.
+# A missing segment file (no segments, the run goes on), then a missing map file (the run
+# fails at it); nothing is created.
 make_series "$root/missing" 0 5
 rm "$root/missing/segs_001.txt" "$root/missing/scan_003.ang" "$root/missing/segs_005.txt"
 run_both missing --tasks 3

@@ -2,6 +2,7 @@
 // input.txt, the quoting of the job script, and the runs that never reach Slurm.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -147,6 +148,18 @@ TEST(SubmitWithoutSlurm, RefusedInputIsRefusedAsTjmapRefusesIt) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(one_run.path()), {}),
               std::distance(std::filesystem::directory_iterator(mine.path()), {}));
   }
+}
+
+TEST(SubmitWithoutSlurm, VersionAndHelpLikeTheOtherPrograms) {
+  scratch_dir dir;
+  const auto version = run_submit(dir, "--version");
+  EXPECT_EQ(0, version.status) << version.err;
+  EXPECT_EQ(0u, version.out.rfind("tjmap-submit ", 0)) << version.out;
+  EXPECT_EQ(1, std::count(version.out.begin(), version.out.end(), '\n'));
+  const auto help = run_submit(dir, "--help");
+  EXPECT_EQ(0, help.status);
+  EXPECT_NE(std::string::npos, help.out.find("--version")) << help.out;
+  EXPECT_FALSE(dir.exists("tjmap.out"));
 }
 
 TEST(SubmitWithoutSlurm, DryRunShowsTheChunksAndScriptAndWritesNothing) {
