@@ -51,7 +51,7 @@ void write_text_file(const std::string& text, const char* what, replacement_file
 
 void grains_of_map(const map_name& name, int number, const grains_options& o,
                    const source_options& so, int threads, reconstruction& r,
-                   character_tally& tally) {
+                   character_tally& tally, const std::function<void()>& before_commit) {
   const std::string path = name.folder + numbered_name(name.base, number, name.extension.c_str());
   const std::string grain_map = numbered_name(name.base + "_grains", number, ".ang");
   const std::string segments = numbered_name(name.base + "_grains_tj", number, ".txt");
@@ -175,6 +175,7 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
       files.add(name.folder + junctions, "cannot create the junction table",
                 "cannot close the junction table", "cannot put the junction table in place");
   write_text_file(character.junction_table, "cannot write the junction table", junction_file);
+  if (before_commit) before_commit();
   files.commit();
 
   const long ngrains = long(r.grains.size());

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tjmap {
 
@@ -121,10 +122,18 @@ class replacement_file {
   /// What the name of every temporary holds after the name it stands for.
   static constexpr const char* suffix = ".partial-";
 
+  /// The names in one folder that may be temporaries, listed once for several files.
+  struct folder_listing {
+    bool listed = false;
+    std::string folder;
+    std::vector<std::string> names;
+  };
+
   /// Removes the temporaries beside path's last target that a process ended without
   /// removing (one killed outright). Only while no other process may be writing path:
-  /// it would lose its temporary.
-  static void remove_leftovers(const std::string& path);
+  /// it would lose its temporary. The folder is listed into listing, once for the files of
+  /// one folder.
+  static void remove_leftovers(const std::string& path, folder_listing& listing);
 
  private:
   replacement_file(std::string path, const char* what, bool allow_in_place);

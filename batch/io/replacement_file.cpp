@@ -182,16 +182,22 @@ bool replacement_file::commit_new(const char* what_close, const char* what_renam
   return true;
 }
 
-void replacement_file::remove_leftovers(const std::string& path) {
+void replacement_file::remove_leftovers(const std::string& path, folder_listing& listing) {
   const target t = resolve(path);
   const std::size_t slash = t.path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : t.path.substr(0, slash + 1);
+  const std::string folder = slash == std::string::npos ? "" : t.path.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? t.path : t.path.substr(slash + 1);
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;  // nothing can be created there either: the creation tells why
-  while (const dirent* e = ::readdir(dir))
-    if (is_temporary_of(e->d_name, base)) (void)::unlinkat(::dirfd(dir), e->d_name, 0);
-  ::closedir(dir);
+  if (!listing.listed || listing.folder != folder) {
+    listing = folder_listing{true, folder, {}};
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;  // nothing can be created there either: the creation tells why
+    while (const dirent* e = ::readdir(dir))
+      if (std::string_view(e->d_name).find(temporary_suffix) != std::string_view::npos)
+        listing.names.push_back(e->d_name);
+    ::closedir(dir);
+  }
+  for (const std::string& name : listing.names)
+    if (is_temporary_of(name, base)) (void)::unlink((folder + name).c_str());
 }
 
 void move_into_place(const std::string& from, const std::string& to, const char* what,

@@ -94,7 +94,7 @@ void replacement_set::unlock() {
 
 replacement_file& replacement_set::add(std::string path, const char* what, const char* what_close,
                                        const char* what_rename) {
-  if (lock_.is_open()) replacement_file::remove_leftovers(path);
+  if (lock_.is_open()) replacement_file::remove_leftovers(path, listing_);
   auto file = std::make_unique<replacement_file>(std::move(path), what);
   members_.push_back({std::move(file), what_close, what_rename});
   return *members_.back().file;

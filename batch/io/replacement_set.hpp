@@ -53,6 +53,7 @@ class replacement_set {
   void unlock();
 
   std::vector<member> members_;
+  replacement_file::folder_listing listing_;  // the folder's names, listed once for the set
   std::string lock_path_;
   owned_fd lock_;
   int lock_slot_ = -1;  // the lock file's entry among the files a signal removes

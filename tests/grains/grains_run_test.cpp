@@ -192,6 +192,49 @@ TEST(GrainsRun, RunsThatWriteTheSameFilesTakeTurns) {
   }
 }
 
+TEST(GrainsRun, ASeriesOfSmallMapsWorkedAtOnceIsOneMapAfterAnother) {
+  // Small maps are worked on several at once where there are CPUs: the console and the
+  // files are those of one map after another, and a map that fails stops the series there
+  // (the maps before it keep their files, those after it leave none), on one CPU as on all.
+  raw_map_spec s;
+  s.nrows = 12;
+  s.ncols = 14;
+  const std::string good = test::raw_map_text(s);
+  raw_map_spec two = s;
+  two.grain = [](int r, int c) { return (r + c) % 3; };
+  for (const bool fails : {false, true}) {
+    auto run = [&](bool one_cpu) {
+      scratch_dir dir;
+      for (int n = 1; n <= 9; ++n) {
+        const std::string name = "scan_00" + std::to_string(n) + ".ang";
+        dir.write(name, fails && n == 6 ? good.substr(0, good.size() / 2) + "x y\n"
+                                        : test::raw_map_text(n % 2 ? s : two));
+      }
+      const run_result r = one_cpu ? test::on_one_cpu([&] { return grains(dir, "scan_001.ang"); })
+                                   : grains(dir, "scan_001.ang");
+      std::string files;
+      for (const std::string& f : files_in(dir)) files += f + "\n" + dir.read(f);
+      return std::make_pair(r, files);
+    };
+    const auto [one, one_files] = run(true);
+    const auto [all, all_files] = run(false);
+    EXPECT_EQ(fails ? 1 : 0, all.status) << all.err;
+    EXPECT_EQ(one.status, all.status);
+    EXPECT_EQ(one.out, all.out);
+    EXPECT_EQ(one.err, all.err);
+    EXPECT_EQ(one_files, all_files);
+    EXPECT_EQ(fails ? std::string::npos : all.out.find("scan_009.ang: "),
+              all.out.find("scan_009.ang: "));
+    if (fails) {
+      EXPECT_NE(std::string::npos, all.out.find("scan_005.ang: "));
+      EXPECT_EQ(std::string::npos, all.out.find("scan_006.ang: "));
+      EXPECT_EQ(std::string::npos, all_files.find("scan_grains_006.ang"));
+      EXPECT_EQ(std::string::npos, all_files.find("scan_grains_007.ang"));
+      EXPECT_NE(std::string::npos, all_files.find("scan_grains_005.ang"));
+    }
+  }
+}
+
 TEST(GrainsRun, SameFilesOnOneCpuAndOnAll) {
   // Grains of 30 x 30 points, an unindexed point here and there.
   auto grain = [](int r, int c) { return (r * 13 + c * 7) % 97 == 0 ? -1 : (r / 30) * 10 + c / 30; };
