@@ -2,72 +2,26 @@
 
 namespace tjmap::h5 {
 
-namespace {
-
-layout_names oxford() {
-  layout_names n;
-  n.kind = h5_layout::oxford;
-  n.columns = "X Cells";
-  n.rows = "Y Cells";
-  n.xstep = "X Step";
-  n.ystep = "Y Step";
-  n.phases = "Phases";
-  n.euler = "Euler";
-  n.phase = {"Phase"};
-  n.x = {"X"};
-  n.y = {"Y"};
-  n.extras = {{"Band Contrast", {"Band Contrast"}},
-              {"Band Slope", {"Band Slope"}},
-              {"MAD", {"Mean Angular Deviation"}}};
-  return n;
-}
-
-layout_names edax() {
-  layout_names n;
-  n.kind = h5_layout::edax;
-  n.columns = "nColumns";
-  n.rows = "nRows";
-  n.xstep = "Step X";
-  n.ystep = "Step Y";
-  n.grid_type = "Grid Type";
-  n.phases = "Phase";
-  n.phi1 = {"Phi1"};
-  n.Phi = {"Phi"};
-  n.phi2 = {"Phi2"};
-  n.phase = {"Phase", "PhaseData"};
-  n.x = {"X Position"};
-  n.y = {"Y Position"};
-  n.extras = {{"IQ", {"IQ", "Image Quality"}},
-              {"CI", {"CI", "Confidence Index"}},
-              {"SEM Signal", {"SEM Signal"}},
-              {"Fit", {"Fit"}}};
-  return n;
-}
-
-layout_names bruker() {
-  layout_names n;
-  n.kind = h5_layout::bruker;
-  n.columns = "NCOLS";
-  n.rows = "NROWS";
-  n.xstep = "XSTEP";
-  n.ystep = "YSTEP";
-  n.grid_type = "Grid Type";
-  n.phases = "Phases";
-  n.phi1 = {"phi1"};
-  n.Phi = {"PHI"};
-  n.phi2 = {"phi2"};
-  n.degrees = true;
-  n.phase = {"Phase"};
-  n.x = {"X SAMPLE"};
-  n.y = {"Y SAMPLE"};
-  n.extras = {{"MAD", {"MAD"}}};
-  return n;
-}
-
-}  // namespace
-
 const layout_names& names_of(h5_layout kind) {
-  static const layout_names all[] = {oxford(), edax(), bruker()};
+  // Each layout's names, as its maker publishes them: the header's grid, the phases'
+  // group, the angles, the phase and the coordinates, and the extra columns.
+  static const layout_names all[] = {
+      {h5_layout::oxford, "X Cells", "Y Cells", "X Step", "Y Step", "", "Phases", "Euler",
+       {}, {}, {}, false, {"Phase"}, {"X"}, {"Y"},
+       {{"Band Contrast", {"Band Contrast"}},
+        {"Band Slope", {"Band Slope"}},
+        {"MAD", {"Mean Angular Deviation"}}}},
+      {h5_layout::edax, "nColumns", "nRows", "Step X", "Step Y", "Grid Type", "Phase", "",
+       {"Phi1"}, {"Phi"}, {"Phi2"}, false, {"Phase", "PhaseData"}, {"X Position"},
+       {"Y Position"},
+       {{"IQ", {"IQ", "Image Quality"}},
+        {"CI", {"CI", "Confidence Index"}},
+        {"SEM Signal", {"SEM Signal"}},
+        {"Fit", {"Fit"}}}},
+      {h5_layout::bruker, "NCOLS", "NROWS", "XSTEP", "YSTEP", "Grid Type", "Phases", "",
+       {"phi1"}, {"PHI"}, {"phi2"}, true, {"Phase"}, {"X SAMPLE"}, {"Y SAMPLE"},
+       {{"MAD", {"MAD"}}}},
+  };
   return all[int(kind)];
 }
 
