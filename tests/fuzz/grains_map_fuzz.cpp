@@ -135,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool written = false;
   try {
     const tjmap::console_hold hold(held);
-    tjmap::grains_of_map(name, 1, o, so, threads, r);
+    tjmap::character_tally tally;
+    tjmap::grains_of_map(name, 1, o, so, threads, r, tally);
     written = true;
   } catch (const tjmap::io_error&) {
   } catch (const tjmap::refusal&) {
