@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "grains/character_summary.hpp"
+#include "grains/grain_file_names.hpp"
 #include "grains/map_grains.hpp"
 #include "grains/options.hpp"
 #include "grains/progress_line.hpp"
@@ -46,13 +47,12 @@ int maps_worked_at_once(const map_series& series, int threads) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(series.path(n), ec);
     if (ec || size > small_map_bytes) return 1;
-    for (const char* out : {"_grains", "_grains_tj", "_grains_boundaries", "_grains_junctions"})
-      for (const char* ext : {".ang", ".txt", ".csv"}) {
-        const auto st = std::filesystem::symlink_status(
-            series.name.folder + numbered_name(series.name.base + out, n, ext), ec);
-        if (!ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st))
-          return 1;
-      }
+    const grain_file_names f = grain_file_names_of(series.name, n);
+    for (const std::string* out : {&f.grain_map, &f.segments, &f.table, &f.boundaries,
+                                   &f.junctions}) {
+      const auto st = std::filesystem::symlink_status(series.name.folder + *out, ec);
+      if (!ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) return 1;
+    }
   }
   return std::min(threads, 8);
 }

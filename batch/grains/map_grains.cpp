@@ -11,6 +11,7 @@
 #include <string>
 
 #include "grains/generated_grain_map.hpp"
+#include "grains/grain_file_names.hpp"
 #include "grains/generated_map_writer.hpp"
 #include "grains/angle_texts.hpp"
 #include "grains/map_character.hpp"
@@ -53,11 +54,8 @@ void grains_of_map(const map_name& name, int number, const grains_options& o,
                    const source_options& so, int threads, reconstruction& r,
                    character_tally& tally, const std::function<void()>& before_commit) {
   const std::string path = name.folder + numbered_name(name.base, number, name.extension.c_str());
-  const std::string grain_map = numbered_name(name.base + "_grains", number, ".ang");
-  const std::string segments = numbered_name(name.base + "_grains_tj", number, ".txt");
-  const std::string table = numbered_name(name.base + "_grains", number, ".csv");
-  const std::string boundaries = numbered_name(name.base + "_grains_boundaries", number, ".csv");
-  const std::string junctions = numbered_name(name.base + "_grains_junctions", number, ".csv");
+  const auto [grain_map, segments, table, boundaries, junctions] =
+      grain_file_names_of(name, number);
   source_map m;
   read_source_header(path, format_of_extension(name.extension), m, so);
   const map_layout& layout = m.layout;

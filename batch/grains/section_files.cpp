@@ -1,5 +1,6 @@
 #include "grains/section_files.hpp"
 
+#include "grains/grain_file_names.hpp"
 #include "grains/generated_grain_map.hpp"
 #include "grains/grain_map_rewrite.hpp"
 #include "grains/grain_table.hpp"
@@ -33,9 +34,10 @@ section_files write_section_files(const volume_sections& v, long k) {
   const source_map& m = v.stack.sections[std::size_t(k)];
   const int number = v.series.range.nfirst + int(k);
   const map_name& name = v.series.name;
-  const std::string grain_map = numbered_name(name.base + "_grains", number, ".ang");
-  const std::string segments = numbered_name(name.base + "_grains_tj", number, ".txt");
-  const std::string table = numbered_name(name.base + "_grains", number, ".csv");
+  const grain_file_names names = grain_file_names_of(name, number);
+  const std::string& grain_map = names.grain_map;
+  const std::string& segments = names.segments;
+  const std::string& table = names.table;
   reconstruction section;
   view_section(v.grains, v.tallies[std::size_t(k)], k, v.stack.plane, 1, section);
   // The angles in the map's own units where its text is rewritten, else in radians.

@@ -123,8 +123,7 @@ int init_sequence(const init_options& o) {
     return init_refused;
   }
   // The map must be there, readable and text before anything is decided.
-  open_map_for_reading(o.mapfile);
-  refuse_binary(o.mapfile);
+  refuse_binary(open_map_for_reading(o.mapfile), o.mapfile);
   const std::string input_path = name->folder + input_file_name;
   const std::string kept =
       input_path + ": exists and is kept; run tjmap-init --force to replace it";

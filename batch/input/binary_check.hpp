@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "io/file_io.hpp"
+
 namespace tjmap {
 
 /// The bytes of a file that are looked at: its first 64 KiB.
@@ -16,5 +18,9 @@ inline constexpr std::size_t binary_check_bytes = std::size_t(64) << 10;
 /// (text/file_text.hpp). A file that cannot be opened or read is left to its reader, and
 /// so is one that is no plain file (a pipe's bytes can be read only once).
 void refuse_binary(const std::string& path, const char* what = "map");
+
+/// The same for the file already open as fd (named path), read at explicit offsets: the
+/// descriptor's own offset is left as it was.
+void refuse_binary(const owned_fd& fd, const std::string& path, const char* what = "map");
 
 }  // namespace tjmap

@@ -1,7 +1,5 @@
 #include "maps/map_source.hpp"
 
-#include <cstdio>
-
 #include "maps/ang_map.hpp"
 #include "maps/ctf_map.hpp"
 #include "maps/h5_source.hpp"
@@ -9,16 +7,12 @@
 #include "io/file_io.hpp"
 #include "input/binary_check.hpp"
 #include "io/io_error.hpp"
+#include "text/case_insensitive.hpp"
 #include "text/file_text.hpp"
+#include "text/number_format.hpp"
 
 namespace tjmap {
 namespace {
-
-std::string g_text(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
 
 /// The checks of a map's points before they are laid out.
 void check_points(const std::string& path, const text_map& map, int nheader) {
@@ -36,16 +30,17 @@ std::string source_map::point_name(long i) const {
   const long line = line_of_point(text, i);
   std::string s = "point " + std::to_string(i + 1);
   if (line > 0) s += " (line " + std::to_string(line) + ")";
-  return s + " at x " + g_text(float(text.points.x[std::size_t(i)])) + ", y " +
-         g_text(float(text.points.y[std::size_t(i)]));
+  return s + " at x " + general_text(float(text.points.x[std::size_t(i)])) + ", y " +
+         general_text(float(text.points.y[std::size_t(i)]));
 }
 
 void read_source_header(const std::string& path, map_format format, source_map& m,
                         const source_options& o) {
   m.path = path;
   m.format = format;
-  open_map_for_reading(path);  // a FIFO or a device is refused before it is read
-  if (format != map_format::hdf5) refuse_binary(path);  // a text map must be text
+  // A FIFO or a device is refused before it is read, and a text map must be text.
+  const owned_fd file = open_map_for_reading(path);
+  if (format != map_format::hdf5) refuse_binary(file, path);
   if (format == map_format::ang) {
     m.ang = read_map_header(path);
     return;
@@ -55,9 +50,7 @@ void read_source_header(const std::string& path, map_format format, source_map& 
     return;
   }
   m.ctf = read_ctf_header(path);
-  std::string mode = m.ctf.job_mode;
-  for (char& c : mode) c = char(c | 0x20);
-  if (!m.ctf.job_mode.empty() && mode != "grid")
+  if (!m.ctf.job_mode.empty() && !equal_ignoring_case(m.ctf.job_mode, "grid"))
     throw refusal(path + ": its JobMode is " + escaped_text(m.ctf.job_mode) +
                   ", not Grid: its points lie at scattered places, not on a grid, and "
                   "grains are reconstructed on a grid only");

@@ -207,8 +207,8 @@ TEST(CtfMap, TheCoordinatesDecideTheGridAndNoPointIsLost) {
   hex.even_rows_shorter = true;
   ctf_map_spec hex_cut = hex;
   hex_cut.lines = 42;  // five rows and a half
-  auto hex_text = [](const ctf_map_spec& spec) {
-    std::string text = test::ctf_map_text(spec);
+  auto hex_text = [](const ctf_map_spec& shape) {
+    std::string text = test::ctf_map_text(shape);
     return text.replace(text.find("YStep\t1"), 7, "YStep\t0.866025");
   };
   const std::string xcells_says = "the header states XCells ";

@@ -15,6 +15,7 @@
 #include "grains/ctf_map_fixtures.hpp"
 #include "grains/grains_command.hpp"
 #include "grains/raw_map_fixtures.hpp"
+#include "grains/text_fields.hpp"
 #include "support/folder_runs.hpp"
 #include "support/gs_raster.hpp"
 #include "support/one_cpu.hpp"
@@ -24,6 +25,7 @@ namespace tjmap {
 namespace {
 
 using test::data_lines;
+using test::fields_of;
 using test::files_in;
 using test::raw_map_spec;
 using test::grains;
@@ -489,17 +491,6 @@ TEST(GrainsRun, ThenTjmapInitAndTjmapDrawTheGrains) {
   EXPECT_EQ("", page.err);
   EXPECT_TRUE(dir.exists("map_scan_grains_001.ps"));
   EXPECT_TRUE(dir.exists("map_scan_grains_002.ps"));
-}
-
-std::vector<std::string> fields_of(const std::string& line, char separator) {
-  std::vector<std::string> f;
-  std::istringstream in(line);
-  if (separator == ' ') {
-    for (std::string v; in >> v;) f.push_back(v);
-  } else {
-    for (std::string v; std::getline(in, v, separator);) f.push_back(v);
-  }
-  return f;
 }
 
 TEST(GrainsRun, EveryGrainItsOwnTripleForTjmapInit) {
