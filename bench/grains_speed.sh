@@ -34,11 +34,9 @@ map=bench_000.ang
 points=9000000
 ((grid == 0)) && points=$((3000 * 3000 - 1500))
 
-median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+# shellcheck source=common.sh
+source "$root/bench/common.sh"
 
-mapfile -t cpu_list < <(taskset -pc $$ | awk -F': ' '{print $2}' | tr ',' '\n' |
-  awk -F- '{if (NF == 2) for (i = $1; i <= $2; i++) print i; else print $1}')
-all_cpus=$(IFS=,; echo "${cpu_list[*]}")
 declare -A on=([all]="taskset -c $all_cpus" [one]="taskset -c ${cpu_list[0]}")
 declare -A label=([all]="${#cpu_list[@]} CPUs" [one]="1 CPU")
 

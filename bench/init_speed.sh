@@ -25,7 +25,8 @@ trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 mv input.txt input.bench.txt
 
-median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+# shellcheck source=common.sh
+source "$root/bench/common.sh"
 timed() {
   local start=$EPOCHREALTIME
   "$@" >/dev/null

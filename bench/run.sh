@@ -52,7 +52,8 @@ trap 'rm -rf "$scratch"' EXIT
 
 # --- helpers ------------------------------------------------------------------------------
 
-median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+# shellcheck source=common.sh
+source "$root/bench/common.sh"
 largest() { printf '%s\n' "$@" | sort -g | tail -1; }
 smallest() { printf '%s\n' "$@" | sort -g | head -1; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
@@ -105,9 +106,6 @@ generate() {
 
 # --- the CPUs: all this script may use, one of them, eight of them ---------------------------
 
-mapfile -t cpu_list < <(taskset -pc $$ | awk -F': ' '{print $2}' | tr ',' '\n' |
-  awk -F- '{if (NF == 2) for (i = $1; i <= $2; i++) print i; else print $1}')
-all_cpus=$(IFS=,; echo "${cpu_list[*]}")
 eight_cpus=$(IFS=,; echo "${cpu_list[*]:0:8}")
 ncpus=${#cpu_list[@]}
 neight=$((ncpus < 8 ? ncpus : 8))

@@ -41,11 +41,10 @@ wait
 ls bench_[0-9][0-9][0-9].ang >reads.txt
 cat bench_[0-9][0-9][0-9].ang >/dev/null  # into the page cache, for both alike
 
-mapfile -t cpu_list < <(taskset -pc $$ | awk -F': ' '{print $2}' | tr ',' '\n' |
-  awk -F- '{if (NF == 2) for (i = $1; i <= $2; i++) print i; else print $1}')
+# shellcheck source=common.sh
+source "$root/bench/common.sh"
 eight=$(IFS=,; echo "${cpu_list[*]:0:8}")
 
-median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 written() { ls | grep -v -e '^bench_[0-9][0-9][0-9]\.ang$' -e '^reads\.txt$' -e '^sizes\.txt$' \
   -e '^time\.txt$' -e '^stdout\.txt$' -e '^stdout8\.txt$' -e '^stderr\.txt$' -e '^sums\.txt$' \
   -e '^floor$'; }
