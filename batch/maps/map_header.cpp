@@ -32,15 +32,26 @@ long first_lone_cr_line(const owned_fd& fd, const std::string& path, long long s
   return 0;
 }
 
-void refuse_lone_cr_in_header(const std::string& path, int nheader) {
-  long long header_bytes = 0;
-  {
-    free_form_reader header(path);
-    header.skip_lines(nheader);
-    header_bytes = header.position();
-  }
+namespace {
+
+/// The byte at which the line after the first nheader lines of the file at path starts.
+long long start_after_lines(const std::string& path, int nheader) {
+  free_form_reader header(path);
+  header.skip_lines(nheader);
+  return header.position();
+}
+
+/// tjmap's read error for a carriage return without a line feed in the first bytes of the
+/// file at path.
+void refuse_lone_cr_before(const std::string& path, long long bytes) {
   const owned_fd fd = open_for_reading(path);
-  if (const long line = first_lone_cr_line(fd, path, header_bytes)) fail_lone_cr(path, line);
+  if (const long line = first_lone_cr_line(fd, path, bytes)) fail_lone_cr(path, line);
+}
+
+}  // namespace
+
+void refuse_lone_cr_in_header(const std::string& path, int nheader) {
+  refuse_lone_cr_before(path, start_after_lines(path, nheader));
 }
 
 map_header read_map_header(const std::string& path) {
@@ -51,7 +62,8 @@ map_header read_map_header(const std::string& path) {
   });
   h.grid.nheader = h.nheader;
   if (h.phases.empty()) h.phases.push_back({});
-  refuse_lone_cr_in_header(path, h.nheader);
+  h.data_start = start_after_lines(path, h.nheader);
+  refuse_lone_cr_before(path, h.data_start);
   return h;
 }
 

@@ -15,6 +15,7 @@ struct map_header {
   int nheader = 0;                  ///< header lines at the top of the file
   ang_header grid;                  ///< the grid values it states
   std::vector<phase_block> phases;  ///< its phase blocks (at least one)
+  long long data_start = 0;         ///< the byte at which the line after the header starts
 };
 
 /// Reads the header lines of the map file at path, as count_header_lines finds them, and

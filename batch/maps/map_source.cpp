@@ -66,7 +66,7 @@ void read_source_points(source_map& m, const source_options& o, int threads,
   rules.path = m.path;
   rules.name = [&m](long i) { return m.point_name(i); };
   if (m.format == map_format::ang) {
-    read_ang_map(m.text, m.path, m.ang.nheader, o.min_ci, threads, progress);
+    read_ang_map(m.text, m.path, m.ang.nheader, m.ang.data_start, o.min_ci, threads, progress);
     check_points(m.path, m.text, m.ang.nheader);
     rules.max_angle = m.text.max_angle;
     rules.pieces = &m.text.pieces;
