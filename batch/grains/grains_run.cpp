@@ -58,8 +58,7 @@ int maps_worked_at_once(const map_series& series, int threads) {
 }
 
 int grains_sequence(const grains_options& o) {
-  const std::optional<map_series> series =
-      find_series(o.mapfile, {".ang", ".ctf", ".h5oina", ".h5"});
+  const std::optional<map_series> series = find_series(o.mapfile, map_extensions);
   if (!series) {
     const bool ctf = o.mapfile.find(".ctf") != std::string::npos;
     const char* const h5 = o.mapfile.find(".h5oina") != std::string::npos ? ".h5oina"

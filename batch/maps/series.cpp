@@ -107,7 +107,7 @@ std::string map_series::file(int n) const {
 std::string map_series::path(int n) const { return name.folder + file(n); }
 
 std::optional<map_series> find_series(const std::string& mapfile,
-                                      std::initializer_list<const char*> extensions) {
+                                      std::span<const char* const> extensions) {
   for (const char* extension : extensions)
     if (const auto name = parse_map_name(mapfile, extension))
       return map_series{*name, find_map_range(*name)};

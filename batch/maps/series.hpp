@@ -1,7 +1,7 @@
 #pragma once
 
-#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,7 +62,7 @@ struct map_series {
 /// order): its name and the run of consecutive numbers around it; nothing when the name
 /// does not fit BASE_NNN with one of the extensions.
 std::optional<map_series> find_series(const std::string& mapfile,
-                                      std::initializer_list<const char*> extensions);
+                                      std::span<const char* const> extensions);
 
 /// The name of map n of a series: BASE_NNN plus the extension.
 std::string numbered_name(const std::string& base, int n, const char* extension);
